@@ -1,0 +1,40 @@
+# Front door: `make run` and `make test`. Both set up what is missing first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup configure build run test test-sanitize fuzz bench glyphs clean
+
+all: build
+
+setup:
+	@tools/setup-deps.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/bin/campo
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-sanitize: setup
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAMPO_SANITIZE=ON >/dev/null
+	@cmake --build build-sanitize -j $(JOBS)
+	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+fuzz: setup
+	@tools/run-fuzzers.sh $(or $(SECONDS),60)
+
+bench: build
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@tools/run-benchmarks.sh $(BUILD)
+
+glyphs: build
+	@$(BUILD)/bin/tools/make-glyph-tables /usr/share/consolefonts console/glyphs_generated.cpp
+
+clean:
+	rm -rf $(BUILD) build-sanitize build-fuzz

@@ -1,0 +1,63 @@
+#pragma once
+// The drive map: each DOS drive letter stands for a host folder (CAMPO_DRIVE_A … CAMPO_DRIVE_Z).
+// C: defaults to the user's data folder for the suite, laid out from the installed template on
+// first use; A: and B: default to removable drives in the same data folder. DOS names resolve
+// case-insensitively, ".." never climbs above a drive's root, and a link that leads outside
+// the drive is refused.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/result.h"
+
+namespace dos {
+
+// An absolute DOS location: drive letter (upper case) and the components below the root, in
+// the spelling typed (CP850).
+struct DosLocation {
+    char drive = 'C';
+    std::vector<std::string> components;
+};
+
+class DriveMap {
+public:
+    // The program-wide map, set up from the environment on first use.
+    static DriveMap& Get();
+    // A map over explicit folders, for tests: letter → host folder.
+    explicit DriveMap(std::vector<std::pair<char, std::filesystem::path>> drives);
+
+    bool HasDrive(char letter) const;
+    bool IsRemovable(char letter) const;
+    std::filesystem::path DriveRoot(char letter) const;
+
+    char CurrentDrive() const { return current_drive_; }
+    void SetCurrentDrive(char letter);
+    // "\" or "\CAMPO\DATOS": the current directory of a drive, in the host's spelling.
+    std::string CurrentDirectory(char letter) const;
+    [[nodiscard]] Status ChangeDirectory(std::string_view dos_path);
+
+    // Makes a DOS path absolute against the current drive and directories; ".." stops at root.
+    [[nodiscard]] Result<DosLocation> Locate(std::string_view dos_path) const;
+    // The host path of a DOS path. Existing components are matched case-insensitively; those
+    // that don't exist keep the spelling typed. Refuses links leading outside the drive.
+    [[nodiscard]] Result<std::filesystem::path> ToHost(std::string_view dos_path) const;
+    [[nodiscard]] Result<std::filesystem::path> ToHost(const DosLocation& location) const;
+    // "C:\CAMPO\CAMPO.INI": a location as DOS writes it, upper case.
+    static std::string ToDosText(const DosLocation& location);
+
+private:
+    struct Drive {
+        std::filesystem::path root;
+        bool removable = false;
+        std::vector<std::string> current;  // current directory components
+    };
+    Drive* Find(char letter);
+    const Drive* Find(char letter) const;
+
+    std::vector<std::pair<char, Drive>> drives_;
+    char current_drive_ = 'C';
+};
+
+}  // namespace dos
