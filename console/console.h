@@ -108,3 +108,13 @@ KeyPress WaitKeyPress();  // one key with its modifiers, extended keys whole
 bool PollKeyPress(KeyPress& key);
 // Ctrl+C or Ctrl+Break asked to stop the command in progress; reading clears the request.
 bool TakeBreakRequest();
+
+// ---- The DOS clock: host time plus an offset that time and date set; the host clock is never
+// changed. Chained programs keep the offset.
+struct DosDateTime {
+    int year = 1980, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+DosDateTime DosNow();
+void SetDosDate(int year, int month, int day);
+void SetDosTime(int hour, int minute, int second, int hundredths = 0);
