@@ -1,0 +1,23 @@
+#include "common/program_main.h"
+
+#include "console/command_runner.h"
+#include "console/machine.h"
+#include "dos/interpreter.h"
+
+int RunProgram(const char* program_name, TrapHandler entry) {
+    console::Machine& machine = console::Machine::Get();
+    machine.Start(program_name);
+    console::SetCommandRunner(dos::RunCommandLine);
+    // The fixed point: a trap unwinds the program to here, and its handler runs in its place,
+    // so nothing of the interrupted screens stays on the stack.
+    TrapHandler next = entry;
+    for (;;) {
+        try {
+            next();
+            break;
+        } catch (const console::KeyTrapFired& trap) {
+            next = trap.handler;
+        }
+    }
+    EndProgram();
+}

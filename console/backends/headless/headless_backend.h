@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/backend.h"
+
+namespace console {
+
+// A headless backend whose key script is the given text instead of standard input (tests).
+std::unique_ptr<Backend> MakeHeadlessBackendWithScript(std::string script);
+
+}  // namespace console

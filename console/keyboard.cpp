@@ -1,0 +1,113 @@
+// Keyboard operations. Trapped keys never reach these: the machine turns them into a pending
+// trap, which fires at the start of the next console operation.
+
+#include "console/machine.h"
+
+using console::Machine;
+using console::Op;
+
+namespace {
+
+std::string KeyText(KeyPress key) {
+    return key.IsExtended() ? std::string{'\0', char(key.scan)} : std::string(1, char(key.code));
+}
+
+bool ValidFunctionKey(int n) { return n >= 1 && n <= 12; }
+
+// Moves the text cursor one cell back, not before (row, column) of the line's start.
+void StepBack(console::Screen& screen) {
+    int columns = screen.Mode().columns;
+    if (screen.column > columns) {
+        screen.column = columns;
+    } else if (screen.column > 1) {
+        --screen.column;
+    } else if (screen.row > 1) {
+        --screen.row;
+        screen.column = columns;
+    }
+}
+
+}  // namespace
+
+std::string PollKey() {
+    Machine& m = Op();
+    if (m.pending_scan >= 0) {
+        char scan = char(m.pending_scan);
+        m.pending_scan = -1;
+        return std::string(1, scan);
+    }
+    KeyPress key;
+    return m.PollForKey(key) ? KeyText(key) : std::string();
+}
+
+std::string WaitKey() {
+    Machine& m = Op();
+    if (m.pending_scan >= 0) {
+        char scan = char(m.pending_scan);
+        m.pending_scan = -1;
+        return std::string(1, scan);
+    }
+    KeyPress key = m.WaitForKey();
+    if (key.IsExtended()) {
+        m.pending_scan = key.scan;
+        return std::string(1, '\0');
+    }
+    return std::string(1, char(key.code));
+}
+
+KeyPress WaitKeyPress() { return Op().WaitForKey(); }
+
+bool PollKeyPress(KeyPress& key) { return Op().PollForKey(key); }
+
+std::string ReadLine() {
+    constexpr size_t kMaxLength = 255;
+    Machine& m = Op();
+    console::Screen& screen = m.screen;
+    std::string line;
+    screen.cursor_visible = true;
+    for (bool first = true;; first = false) {
+        KeyPress key = m.WaitForKey(first);
+        if (key.IsExtended()) continue;
+        if (key.code == keys::kEnter) break;
+        if (key.code == keys::kBackspace) {
+            if (line.empty()) continue;
+            line.pop_back();
+            StepBack(screen);
+            screen.PutCell(screen.row, screen.column, ' ', screen.foreground, screen.background);
+            continue;
+        }
+        if (key.code < 32 || line.size() >= kMaxLength) continue;
+        line += char(key.code);
+        screen.Print(std::string_view(&line.back(), 1));
+    }
+    screen.cursor_visible = false;
+    screen.NewLine();
+    return line;
+}
+
+void TrapKey(int function_key, TrapHandler handler) {
+    Machine& m = Op();
+    if (!ValidFunctionKey(function_key)) m.Fail("Tecla de función no válida: F"_cp850.data() + std::to_string(function_key));
+    m.traps[function_key] = {handler, false};
+}
+
+void EnableKeyTrap(int function_key) {
+    Machine& m = Op();
+    if (!ValidFunctionKey(function_key)) m.Fail("Tecla de función no válida: F"_cp850.data() + std::to_string(function_key));
+    m.traps[function_key].enabled = true;
+}
+
+void Pause(double seconds) { Op().PauseFor(seconds); }
+
+void Beep() {
+    Machine& m = Op();
+    m.capture().Event("BEEP");
+    m.backend().Beep();
+}
+
+bool TakeBreakRequest() {
+    Machine& m = Machine::Get();
+    bool requested = m.break_requested;
+    m.break_requested = false;
+    return requested;
+}

@@ -1,0 +1,197 @@
+#include "console/machine.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/clock.h"
+
+namespace console {
+
+std::unique_ptr<Backend> SelectBackend();  // backend_select.cpp
+
+Machine& Machine::Get() {
+    static Machine machine;
+    return machine;
+}
+
+Machine& Op() {
+    Machine& machine = Machine::Get();
+    machine.Boundary();
+    return machine;
+}
+
+void Machine::Start(const std::string& name) {
+    std::unique_ptr<Backend> backend = SelectBackend();
+    const char* capture = std::getenv("CAMPO_CAPTURE");
+    StartWith(std::move(backend), name, capture ? capture : "");
+}
+
+void Machine::StartWith(std::unique_ptr<Backend> backend, const std::string& name,
+                        const std::string& capture_dir) {
+    backend_ = std::move(backend);
+    program_name = name;
+    queue.clear();
+    pending_scan = -1;
+    traps = {};
+    pending_trap = nullptr;
+    in_command = 0;
+    break_requested = quit_requested = false;
+    channels.clear();
+    screen.SetMode(9);
+    dac.SetDefaults(9);
+    clock_base = InitialClockBase();
+    capture_ = Capture{};
+    if (!capture_dir.empty()) capture_.Open(capture_dir, name);
+    capture_.Event("START");
+}
+
+void Machine::Boundary() {
+    if (quit_requested) Exit(ExitKind::End, 0);
+    if (pending_trap && in_command == 0) {
+        TrapHandler handler = pending_trap;
+        pending_trap = nullptr;
+        throw KeyTrapFired{handler};
+    }
+}
+
+ScreenView Machine::View() {
+    ScreenView view;
+    view.mode = &screen.Mode();
+    view.pixels = screen.Pixels();
+    view.cells = screen.Cells();
+    view.dac = dac.entries;
+    view.palette_registers = dac.palette_registers;
+    view.default_palette = dac.IsDefault();
+    view.cursor_visible = screen.cursor_visible;
+    view.cursor_row = screen.row;
+    view.cursor_column = std::min(screen.column, screen.Mode().columns);
+    view.changed_cells = screen.changed_cells;
+    view.mode_changed = screen.mode_changed;
+    view.dac_changed = dac.changed;
+    return view;
+}
+
+void Machine::Present() {
+    backend_->Present(View());
+    screen.ClearChanges();
+    dac.changed = false;
+}
+
+void Machine::WaitForInput(double deadline, WaitKind kind) {
+    WaitOutcome outcome = backend_->WaitForInput(deadline, kind, *this);
+    if (quit_requested) Exit(ExitKind::End, 0);
+    if (outcome == WaitOutcome::ScriptEnded) Exit(ExitKind::ScriptEnded, 3);
+}
+
+KeyPress Machine::WaitForKey(bool starts_wait) {
+    if (queue.empty()) {
+        if (starts_wait) capture_.Snapshot(View(), screen.generation + dac.generation);
+        Present();
+        while (queue.empty()) WaitForInput(kNoDeadline, WaitKind::Key);
+    }
+    KeyPress key = queue.front();
+    queue.pop_front();
+    return key;
+}
+
+bool Machine::PollForKey(KeyPress& key) {
+    if (queue.empty()) {
+        Present();
+        WaitForInput(backend_->Now() + kFrameSeconds, WaitKind::Poll);
+        if (queue.empty()) {
+            capture_.Snapshot(View(), screen.generation + dac.generation);
+            return false;
+        }
+    }
+    key = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+void Machine::PauseFor(double seconds) {
+    if (!queue.empty()) return;
+    capture_.Snapshot(View(), screen.generation + dac.generation);
+    Present();
+    if (seconds <= 0) {
+        while (queue.empty()) WaitForInput(kNoDeadline, WaitKind::Key);
+        return;
+    }
+    const double deadline = backend_->Now() + seconds;
+    while (queue.empty() && backend_->Now() < deadline) WaitForInput(deadline, WaitKind::Pause);
+}
+
+void Machine::WaitFrame() {
+    backend_->WaitForNextFrame(View(), *this);
+    screen.ClearChanges();
+    dac.changed = false;
+    if (quit_requested) Exit(ExitKind::End, 0);
+}
+
+void Machine::Press(KeyPress key) {
+    if (key.IsExtended() && key.modifiers == 0) {
+        for (int n = 1; n <= 12; ++n) {
+            if (key.scan != keys::FunctionKeyScan(n)) continue;
+            const Trap& trap = traps[n];
+            if (trap.handler && trap.enabled && in_command == 0) {
+                if (!pending_trap) pending_trap = trap.handler;  // nothing builds up
+                return;
+            }
+        }
+    }
+    queue.push_back(key);
+}
+
+void Machine::RequestBreak() {
+    if (in_command > 0) {
+        break_requested = true;
+    } else {
+        quit_requested = true;
+    }
+}
+
+void Machine::RequestQuit() { quit_requested = true; }
+
+void Machine::Exit(ExitKind kind, int status, const std::string& host_program) {
+    capture_.Snapshot(View(), screen.generation + dac.generation);
+    if (kind != ExitKind::Chain) capture_.Event("END", std::to_string(status));
+    if (exit_hook) {
+        exit_hook(kind, status, host_program);
+        std::abort();  // a hook must not return
+    }
+    if (kind == ExitKind::Chain) {
+        backend_->Leave(LeaveKind::Chain);
+        CarryClockToNextProgram();
+        const char* argv[] = {host_program.c_str(), nullptr};
+        execv(host_program.c_str(), const_cast<char* const*>(argv));
+        // exec failed: back here with the old screen; report like any failure.
+        Fail("No se puede iniciar el programa " + host_program);
+    }
+    backend_->Leave(LeaveKind::Exit);
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void Machine::Fail(const std::string& message) {
+    // No trap fires and no command runs from here on.
+    pending_trap = nullptr;
+    for (Trap& trap : traps) trap.enabled = false;
+    in_command = 0;
+    if (screen.column != 1) screen.NewLine();
+    screen.foreground = 15;
+    screen.background = 0;
+    screen.Print(message);
+    screen.NewLine();
+    std::string utf8 = cp850::ToUtf8(message);
+    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), utf8.c_str());
+    capture_.Event("ERROR", utf8);
+    if (backend_->HasPerson()) {
+        queue.clear();
+        screen.Print("Pulse una tecla para volver al sistema."_cp850);
+        WaitForKey();
+    }
+    Exit(ExitKind::Error, 1);
+}
+
+}  // namespace console

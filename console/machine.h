@@ -1,0 +1,105 @@
+#pragma once
+// The program-wide console: every console operation works on this one machine. Internal to the
+// layer and its tests.
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/capture.h"
+#include "console/console.h"
+#include "console/dac.h"
+#include "console/screen.h"
+
+namespace console {
+
+// Thrown at a boundary between two console operations when a trapped key was pressed; the
+// program start catches it at its fixed point and runs the handler there.
+struct KeyTrapFired {
+    TrapHandler handler;
+};
+
+enum class ExitKind { End, Error, ScriptEnded, Chain };
+// How the process ends. The default exits (or execs for a chain); tests replace it with one
+// that throws, so a whole program can run inside a test. It must not return.
+using ExitHook = std::function<void(ExitKind kind, int status, const std::string& host_program)>;
+
+struct Channel {
+    FileMode mode = FileMode::Lines;
+    std::string dos_path;
+    std::vector<uint8_t> data;
+    size_t position = 0;
+};
+
+struct Trap {
+    TrapHandler handler = nullptr;
+    bool enabled = false;
+};
+
+class Machine final : public KeySink {
+public:
+    static Machine& Get();
+    // Starts the console for a program: backend by CAMPO_DISPLAY, capture by CAMPO_CAPTURE,
+    // clock by CAMPO_CLOCK.
+    void Start(const std::string& program_name);
+    // Starts it on a given backend (tests).
+    void StartWith(std::unique_ptr<Backend> backend, const std::string& program_name,
+                   const std::string& capture_dir = {});
+    bool Started() const { return backend_ != nullptr; }
+
+    // Called by every console operation before it acts: fires a pending trap, ends the program
+    // when the window was closed.
+    void Boundary();
+
+    // Waiting. Each takes a snapshot for the capture where the contract says so.
+    // A key wait: queued keys first. A snapshot marks its start unless the wait goes on from
+    // an earlier one (the keys of one typed line).
+    KeyPress WaitForKey(bool starts_wait = true);
+    bool PollForKey(KeyPress& key);      // a poll
+    void PauseFor(double seconds);       // a pause; 0 waits for a key, which stays queued
+    void WaitFrame();                    // the display's next refresh
+    void Present();
+
+    ScreenView View();
+    [[noreturn]] void Exit(ExitKind kind, int status, const std::string& host_program = {});
+    [[noreturn]] void Fail(const std::string& message);  // the layer's error report
+
+    // KeySink
+    void Press(KeyPress key) override;
+    void RequestBreak() override;
+    void RequestQuit() override;
+
+    Backend& backend() { return *backend_; }
+    Capture& capture() { return capture_; }
+
+    Screen screen;
+    Dac dac;
+    std::deque<KeyPress> queue;
+    int pending_scan = -1;  // WaitKey gave NUL of an extended key; its scan code comes next
+    std::array<Trap, 13> traps{};  // by function key number
+    TrapHandler pending_trap = nullptr;
+    int in_command = 0;  // RunCommand in progress: trapped keys are ordinary keys
+    bool break_requested = false;
+    bool quit_requested = false;
+    std::map<int, Channel> channels;
+    std::string program_name;
+    ExitHook exit_hook;
+
+    // DOS clock: civil seconds (local time written as if UTC) at the backend's time 0.
+    double clock_base = 0;
+
+private:
+    void WaitForInput(double deadline, WaitKind kind);
+    std::unique_ptr<Backend> backend_;
+    Capture capture_;
+};
+
+// The machine, after Boundary(): the start of every public operation.
+Machine& Op();
+
+}  // namespace console

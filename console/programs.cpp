@@ -1,0 +1,72 @@
+// Starting and ending programs, and handing lines to the command interpreter.
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "console/command_runner.h"
+#include "console/machine.h"
+#include "console/program_file.h"
+#include "dos/drive_map.h"
+
+using console::Machine;
+using console::Op;
+
+namespace console {
+
+namespace {
+CommandRunner command_runner = nullptr;
+}
+
+void SetCommandRunner(CommandRunner runner) { command_runner = runner; }
+
+// The folder of the running program, where the other programs of the suite stand beside it.
+std::filesystem::path ProgramFolder() {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(".") : self.parent_path();
+}
+
+}  // namespace console
+
+void RunCommand(std::string_view command_line) {
+    Machine& m = Op();
+    m.capture().Event("RUN", cp850::ToUtf8(command_line));
+    if (!console::command_runner) m.Fail("No hay intérprete de órdenes"_cp850.data());
+    struct CommandScope {
+        Machine& m;
+        explicit CommandScope(Machine& machine) : m(machine) { ++m.in_command; }
+        ~CommandScope() {
+            --m.in_command;
+            m.break_requested = false;
+        }
+    } scope(m);
+    console::command_runner(command_line);
+}
+
+void ChainProgram(std::string_view dos_path) {
+    Machine& m = Op();
+    const std::string shown(dos_path);
+    const std::string cannot = "No se puede iniciar el programa "_cp850.data() + shown + ": ";
+    dos::DriveMap& drives = dos::DriveMap::Get();
+    auto location = drives.Locate(dos_path);
+    if (!location) m.Fail(cannot + dos::MessageFor(location.error()));
+    auto host = drives.ToHost(*location);
+    if (!host) m.Fail(cannot + dos::MessageFor(host.error()));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*host, error)) m.Fail(cannot + "no se encuentra el archivo."_cp850.data());
+    std::ifstream in(*host, std::ios::binary);
+    std::vector<uint8_t> head(256);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    auto name = console::ProgramNameFromFile(head);
+    if (!name) m.Fail(cannot + "no es un programa de esta instalación."_cp850.data());
+    std::filesystem::path program = console::ProgramFolder() / *name;
+    if (access(program.c_str(), X_OK) != 0)
+        m.Fail(cannot + "falta el programa "_cp850.data() + cp850::FromUtf8(program.string()) + ".");
+    m.channels.clear();
+    m.capture().Event("CHAIN", cp850::ToUtf8(dos_path));
+    m.Exit(console::ExitKind::Chain, 0, program.string());
+}
+
+void EndProgram() { Machine::Get().Exit(console::ExitKind::End, 0); }

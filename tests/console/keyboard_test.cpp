@@ -1,0 +1,153 @@
+// Keys, traps and pauses on the virtual clock of a headless run.
+
+#include "console/console.h"
+#include "tests/console/console_fixture.h"
+
+namespace {
+
+using KeyboardTest = ConsoleTest;
+
+void Handler() {}
+void OtherHandler() {}
+
+TEST_F(KeyboardTest, ExtendedKeysComeAsNulAndScanCode) {
+    Start("{F2}{UP}a");
+    EXPECT_EQ(PollKey(), std::string("\0\x3C", 2));
+    EXPECT_EQ(WaitKey(), std::string(1, '\0'));
+    EXPECT_EQ(WaitKey(), "\x48");
+    EXPECT_EQ(WaitKey(), "a");
+}
+
+TEST_F(KeyboardTest, ATrappedKeyFiresAtTheNextOperationAfterTheWaitEnds) {
+    Start("{F1}x");
+    TrapKey(1, Handler);
+    EnableKeyTrap(1);
+    EXPECT_EQ(WaitKey(), "x");  // F1 did not end the wait
+    try {
+        Locate(1, 1);
+        FAIL() << "the trap did not fire";
+    } catch (const console::KeyTrapFired& trap) {
+        EXPECT_EQ(trap.handler, &Handler);
+    }
+    Locate(1, 1);  // fired once: nothing left pending
+}
+
+TEST_F(KeyboardTest, ATrapPressedDuringALineFiresOnceTheLineIsEntered) {
+    Start("ab{F3}c\n{F3}{F3}z");
+    TrapKey(3, Handler);
+    EnableKeyTrap(3);
+    EXPECT_EQ(ReadLine(), "abc");
+    EXPECT_THROW(PrintText("x"), console::KeyTrapFired);
+    // Pressed twice while a key wait lasts: it fires once.
+    EXPECT_EQ(WaitKey(), "z");
+    EXPECT_THROW(PrintText("x"), console::KeyTrapFired);
+    EXPECT_NO_THROW(PrintText("x"));
+}
+
+TEST_F(KeyboardTest, ABoundButDisabledTrapIsAnOrdinaryKey) {
+    Start("{F1}");
+    TrapKey(1, Handler);
+    EXPECT_EQ(WaitKey(), std::string(1, '\0'));
+    EXPECT_EQ(WaitKey(), "\x3B");
+}
+
+TEST_F(KeyboardTest, TheLastBindingOfAKeyWins) {
+    Start("{F3}k");
+    TrapKey(3, Handler);
+    TrapKey(3, OtherHandler);
+    EnableKeyTrap(3);
+    WaitKey();
+    try {
+        Beep();
+    } catch (const console::KeyTrapFired& trap) {
+        EXPECT_EQ(trap.handler, &OtherHandler);
+    }
+}
+
+TEST_F(KeyboardTest, TrappedKeysAreOrdinaryKeysWhileACommandRuns) {
+    Start("{F3}");
+    TrapKey(3, Handler);
+    EnableKeyTrap(3);
+    ++machine().in_command;
+    EXPECT_EQ(WaitKey(), std::string(1, '\0'));
+    EXPECT_EQ(WaitKey(), "\x3D");
+    --machine().in_command;
+    EXPECT_NO_THROW(Locate(1, 1));
+}
+
+TEST_F(KeyboardTest, PauseRunsOutOnTheVirtualClock) {
+    Start("{WAIT 5}a");
+    double start = Now();
+    Pause(1);
+    EXPECT_DOUBLE_EQ(Now() - start, 1.0);
+    EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(KeyboardTest, AKeyEndsAPauseAndStaysPending) {
+    Start("{WAIT 0.25}q");
+    Pause(1);
+    EXPECT_DOUBLE_EQ(Now(), 0.25);
+    EXPECT_EQ(WaitKey(), "q");
+}
+
+TEST_F(KeyboardTest, PauseOfZeroWaitsForAKeyAndLeavesIt) {
+    Start("{WAIT 7}k");
+    Pause(0);
+    EXPECT_DOUBLE_EQ(Now(), 7.0);
+    EXPECT_EQ(PollKey(), "k");
+}
+
+TEST_F(KeyboardTest, APauseWithAKeyAlreadyWaitingReturnsAtOnce) {
+    Start("ab");
+    EXPECT_EQ(WaitKey(), "a");
+    Pause(0.5);  // presses b, which ends it at once
+    double after_first = Now();
+    Pause(3);
+    EXPECT_DOUBLE_EQ(Now(), after_first);
+    EXPECT_EQ(WaitKey(), "b");
+}
+
+TEST_F(KeyboardTest, PollsPassTimeUntilAWaitedKeyCanBePressed) {
+    Start("{WAIT 2}x");
+    int polls = 0;
+    std::string key;
+    while ((key = PollKey()).empty()) ++polls;
+    EXPECT_EQ(key, "x");
+    EXPECT_NEAR(Now(), 2.0, console::kFrameSeconds);
+    EXPECT_GT(polls, 100);
+}
+
+TEST_F(KeyboardTest, AWaitWithNoKeyLeftEndsTheProgramWithStatus3) {
+    Start("a");
+    WaitKey();
+    try {
+        WaitKey();
+        FAIL();
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.kind, console::ExitKind::ScriptEnded);
+        EXPECT_EQ(ended.status, 3);
+    }
+    Start("");
+    EXPECT_THROW(PollKey(), ProgramEnded);
+    Start("");
+    EXPECT_NO_THROW(Pause(2));  // a pause of n seconds simply runs out
+    EXPECT_THROW(Pause(0), ProgramEnded);
+}
+
+TEST_F(KeyboardTest, ReadLineEditsWithBackspaceAndIgnoresExtendedKeys) {
+    Start("abc{BKSP}{BKSP}x{LEFT}{BKSP}{BKSP}{BKSP}yñ\n");
+    SetScreenMode(9);
+    Locate(8, 10);
+    EXPECT_EQ(ReadLine(), "yñ"_cp850);
+    EXPECT_EQ(machine().screen.CellAt(8, 10).character, 'y');
+    EXPECT_EQ(machine().screen.CellAt(8, 12).character, ' ');
+    EXPECT_EQ(CursorRow(), 9);
+    EXPECT_FALSE(machine().screen.cursor_visible);
+}
+
+TEST_F(KeyboardTest, ReadLineStopsTakingCharactersAt255) {
+    Start(std::string(300, 'k') + "\n");
+    EXPECT_EQ(ReadLine().size(), 255u);
+}
+
+}  // namespace
