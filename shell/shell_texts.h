@@ -1,0 +1,8 @@
+#pragma once
+// Values and texts that several screens of the shell module share.
+
+#include "console/cp850.h"
+
+inline constexpr float kModuleNumber = 0;
+inline constexpr std::string_view kModuleTitle = "Shell de MS-DOS";
+inline constexpr std::string_view kChooseOptionLine = "Elija una OPCIÓN numérica..."_cp850;
