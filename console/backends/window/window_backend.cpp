@@ -1,0 +1,209 @@
+// The window backend: the suite in a desktop window through SDL2. The frame buffer is shown at
+// the 4:3 shape of a VGA monitor, keys come from SDL's key and text events, and every wait
+// blocks in SDL_WaitEventTimeout, so an idle program sleeps instead of spinning a core.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "console/backend.h"
+#include "console/backends/window/beeper.h"
+#include "console/backends/window/frame_picture.h"
+#include "console/backends/window/screenshot.h"
+#include "console/backends/window/window_geometry.h"
+#include "console/backends/window/window_keys.h"
+#include "console/backends/window/window_place.h"
+#include "console/backends/window/window_surface.h"
+
+namespace console {
+
+namespace {
+
+using window::KeyAction;
+
+// A VGA text cursor blinks at a sixteenth of the 70 Hz refresh: 8 frames lit, 8 dark.
+constexpr double kBlinkHalfPeriodSeconds = 8.0 / 70.0;
+
+class WindowBackend final : public Backend {
+public:
+    explicit WindowBackend(std::unique_ptr<window::WindowSurface> surface)
+        : surface_(std::move(surface)), start_(std::chrono::steady_clock::now()) {}
+
+    std::string Name() const override { return "window"; }
+    bool HasPerson() const override { return true; }
+
+    double Now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+    void Present(const ScreenView& view) override {
+        if (picture_.Update(view)) surface_->UploadPicture(picture_.mode(), picture_.pixels());
+        cursor_visible_ = view.cursor_visible;
+        cursor_row_ = view.cursor_row;
+        cursor_column_ = view.cursor_column;
+        const Cell& cell = view.CellAt(std::clamp(cursor_row_, 1, view.mode->rows),
+                                       std::clamp(cursor_column_, 1, view.mode->columns));
+        cursor_colour_ = picture_.ColourOf(cell.foreground);
+        needs_drawing_ = true;
+    }
+
+    WaitOutcome WaitForInput(double deadline, WaitKind, KeySink& sink) override {
+        for (;;) {
+            DrawIfNeeded();
+            if (input_arrived_) {
+                input_arrived_ = false;
+                return WaitOutcome::Input;
+            }
+            const double now = Now();
+            if (now >= deadline) return WaitOutcome::Timeout;
+            double until = deadline;
+            if (cursor_visible_) until = std::min(until, NextBlinkChange(now));
+            WaitForEvents(until, sink);
+        }
+    }
+
+    void WaitForNextFrame(const ScreenView& view, KeySink& sink) override {
+        Present(view);
+        DrawIfNeeded();
+        // With vertical sync the draw above already waited for the refresh; without it (or on
+        // a display faster than a VGA's) the rest of the frame is waited for here, taking keys.
+        const double frame_end = last_frame_end_ + surface_->FrameSeconds();
+        while (Now() < frame_end) WaitForEvents(frame_end, sink);
+        last_frame_end_ = Now();
+    }
+
+    void Beep() override { beeper_.Beep(); }
+
+    void Leave(LeaveKind kind) override {
+        if (kind == LeaveKind::Chain) {
+            // The next program opens its window where this one is; this one stays as it is
+            // until exec replaces it, so nothing flashes in between.
+            std::string place = window::FormatWindowPlace(surface_->Place());
+            setenv(window::kPlaceVariable, place.c_str(), 1);
+            return;
+        }
+        surface_.reset();
+        SDL_Quit();
+    }
+
+private:
+    double NextBlinkChange(double now) const {
+        return (std::floor(now / kBlinkHalfPeriodSeconds) + 1) * kBlinkHalfPeriodSeconds;
+    }
+    bool CursorLit(double now) const { return int(std::floor(now / kBlinkHalfPeriodSeconds)) % 2 == 0; }
+
+    void DrawIfNeeded() {
+        const bool lit = cursor_visible_ && CursorLit(Now());
+        if (!needs_drawing_ && lit == cursor_drawn_lit_) return;
+        window::CursorMark cursor;
+        if (lit) cursor = {true, window::CursorPixels(picture_.mode(), cursor_row_, cursor_column_), cursor_colour_};
+        std::optional<std::filesystem::path> screenshot;
+        if (screenshot_requested_) {
+            screenshot_requested_ = false;
+            screenshot = window::FreeScreenshotName(std::filesystem::current_path());
+            if (!screenshot) std::fprintf(stderr, "No se puede guardar la captura: campomax-001.png a campomax-999.png ya existen\n");
+        }
+        surface_->Draw(cursor, screenshot ? &*screenshot : nullptr);
+        needs_drawing_ = false;
+        cursor_drawn_lit_ = lit;
+    }
+
+    // Sleeps until an event comes or the clock reaches `until`, then handles every event queued.
+    void WaitForEvents(double until, KeySink& sink) {
+        SDL_Event event;
+        int timeout_ms = -1;
+        if (until != kNoDeadline) timeout_ms = int(std::clamp(std::ceil((until - Now()) * 1000.0), 0.0, 3.6e6));
+        if (!SDL_WaitEventTimeout(&event, timeout_ms)) return;
+        do {
+            HandleEvent(event, sink);
+        } while (SDL_PollEvent(&event));
+    }
+
+    void HandleEvent(const SDL_Event& event, KeySink& sink) {
+        switch (event.type) {
+            case SDL_QUIT:
+                sink.RequestQuit();
+                input_arrived_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    sink.RequestQuit();
+                    input_arrived_ = true;
+                }
+                needs_drawing_ = true;  // resized, exposed, restored: draw it again
+                break;
+            case SDL_TEXTINPUT:
+                for (KeyPress key : window::TextKeys(event.text.text)) Press(key, sink);
+                break;
+            case SDL_KEYDOWN: HandleKeyDown(event.key.keysym, sink); break;
+            default: break;
+        }
+    }
+
+    void HandleKeyDown(const SDL_Keysym& keysym, KeySink& sink) {
+        window::TranslatedKey translated = window::TranslateKeyDown(keysym);
+        switch (translated.action) {
+            case KeyAction::None: break;
+            case KeyAction::Press: Press(translated.key, sink); break;
+            case KeyAction::Break:
+                sink.RequestBreak();
+                input_arrived_ = true;
+                break;
+            case KeyAction::ToggleFullScreen:
+                surface_->ToggleFullScreen();
+                needs_drawing_ = true;
+                break;
+            case KeyAction::Screenshot:
+                screenshot_requested_ = true;
+                needs_drawing_ = true;
+                break;
+            case KeyAction::Paste:
+                if (!cursor_visible_) {
+                    Press(translated.key, sink);
+                    break;
+                }
+                for (KeyPress key : window::PasteKeys(ClipboardText(), picture_.mode().columns - cursor_column_ + 1))
+                    Press(key, sink);
+                break;
+        }
+    }
+
+    void Press(KeyPress key, KeySink& sink) {
+        sink.Press(key);
+        input_arrived_ = true;
+    }
+
+    static std::string ClipboardText() {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+
+    std::unique_ptr<window::WindowSurface> surface_;
+    std::chrono::steady_clock::time_point start_;
+    window::FramePicture picture_;
+    window::Beeper beeper_;
+    bool needs_drawing_ = false;
+    bool input_arrived_ = false;
+    bool screenshot_requested_ = false;
+    bool cursor_visible_ = false, cursor_drawn_lit_ = false;
+    int cursor_row_ = 1, cursor_column_ = 1;
+    uint32_t cursor_colour_ = 0xFFAAAAAAu;
+    double last_frame_end_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() {
+    std::unique_ptr<window::WindowSurface> surface = window::OpenWindowSurface();
+    if (!surface) return nullptr;
+    return std::make_unique<WindowBackend>(std::move(surface));
+}
+
+}  // namespace console

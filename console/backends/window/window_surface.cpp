@@ -1,0 +1,152 @@
+#include "console/backends/window/window_surface.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/backends/window/screenshot.h"
+
+namespace console::window {
+
+namespace {
+
+constexpr const char* kTitle = "CampoMAX 1.0";
+constexpr double kVgaRefreshHertz = 70.0;
+
+// Where a new window opens: where the previous program of the suite left its window, or
+// centred at the largest whole multiple of 640×480 the desktop has room for.
+WindowPlace ChoosePlace() {
+    if (const char* saved = std::getenv(kPlaceVariable))
+        if (auto place = ParseWindowPlace(saved)) return *place;
+    SDL_Rect usable{0, 0, kBaseWidth, kBaseHeight + 64};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int scale = InitialScale(usable.w, usable.h);
+    const int width = kBaseWidth * scale, height = kBaseHeight * scale;
+    return {usable.x + std::max(0, (usable.w - width) / 2), usable.y + std::max(0, (usable.h - height) / 2), width,
+            height, false};
+}
+
+}  // namespace
+
+WindowSurface::WindowSurface(SDL_Window* window, SDL_Renderer* renderer, WindowPlace windowed)
+    : window_(window), renderer_(renderer), windowed_(windowed) {}
+
+WindowSurface::~WindowSurface() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+void WindowSurface::UploadPicture(const ModeInfo& mode, const std::vector<uint32_t>& argb) {
+    if (!texture_ || texture_mode_.width != mode.width || texture_mode_.height != mode.height) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, mode.width,
+                                     mode.height);
+    }
+    texture_mode_ = mode;
+    if (texture_) SDL_UpdateTexture(texture_, nullptr, argb.data(), mode.width * int(sizeof(uint32_t)));
+}
+
+void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* screenshot) {
+    if (!shown_) {
+        SDL_ShowWindow(window_);
+        shown_ = true;
+    }
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const Rect picture = PictureRect(width, height);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) {
+        SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        if (cursor.lit) {
+            const Rect& c = cursor.frame_pixels;
+            Rect mark = MapToWindow(picture, texture_mode_, c.x, c.y, c.x + c.width, c.y + c.height);
+            SDL_Rect r{mark.x, mark.y, mark.width, mark.height};
+            SDL_SetRenderDrawColor(renderer_, Uint8(cursor.argb >> 16), Uint8(cursor.argb >> 8), Uint8(cursor.argb), 255);
+            SDL_RenderFillRect(renderer_, &r);
+        }
+    }
+    if (screenshot) SaveScreenshot(picture, *screenshot);
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowSurface::SaveScreenshot(const Rect& picture, const std::filesystem::path& file) {
+    std::vector<uint32_t> pixels(size_t(std::max(picture.width, 0)) * size_t(std::max(picture.height, 0)));
+    SDL_Rect area{picture.x, picture.y, picture.width, picture.height};
+    bool saved = !pixels.empty() &&
+                 SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                      picture.width * int(sizeof(uint32_t))) == 0 &&
+                 WriteRgbPng(file, pixels, picture.width, picture.height);
+    if (saved) {
+        std::fprintf(stderr, "Captura de pantalla guardada en %s\n", file.c_str());
+    } else {
+        std::fprintf(stderr, "No se puede guardar la captura de pantalla en %s\n", file.c_str());
+    }
+}
+
+bool WindowSurface::IsFullScreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowSurface::ToggleFullScreen() {
+    if (IsFullScreen()) {
+        SDL_SetWindowFullscreen(window_, 0);
+        return;
+    }
+    windowed_ = Place();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowPlace WindowSurface::Place() const {
+    if (IsFullScreen()) {
+        WindowPlace place = windowed_;
+        place.full_screen = true;
+        return place;
+    }
+    WindowPlace place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    return place;
+}
+
+double WindowSurface::FrameSeconds() const {
+    SDL_DisplayMode display{};
+    int index = SDL_GetWindowDisplayIndex(window_);
+    double hertz = kVgaRefreshHertz;
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &display) == 0 && display.refresh_rate > 0)
+        hertz = std::min(double(display.refresh_rate), kVgaRefreshHertz);
+    return 1.0 / hertz;
+}
+
+std::unique_ptr<WindowSurface> OpenWindowSurface() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return nullptr;
+    // The console layer decides what Ctrl+C and a closed terminal do; SDL keeps out of signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a program waiting for a key is idle
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+
+    WindowPlace place = ChoosePlace();
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (place.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height, flags);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, kBaseWidth / 2, kBaseHeight / 2);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    place.full_screen = false;
+    return std::make_unique<WindowSurface>(window, renderer, place);
+}
+
+}  // namespace console::window

@@ -1,0 +1,56 @@
+#pragma once
+// The SDL window, its renderer and the texture that holds the frame buffer's picture. Opening
+// it is what decides whether the window backend can run here at all.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/backends/window/window_geometry.h"
+#include "console/backends/window/window_place.h"
+
+namespace console::window {
+
+struct CursorMark {
+    bool lit = false;
+    Rect frame_pixels;  // in frame-buffer pixels
+    uint32_t argb = 0;
+};
+
+class WindowSurface {
+public:
+    WindowSurface(SDL_Window* window, SDL_Renderer* renderer, WindowPlace windowed);
+    WindowSurface(const WindowSurface&) = delete;
+    WindowSurface& operator=(const WindowSurface&) = delete;
+    ~WindowSurface();
+
+    void UploadPicture(const ModeInfo& mode, const std::vector<uint32_t>& argb);
+    // Draws the picture and the cursor and shows them at the next refresh; first saves the
+    // picture as shown into `screenshot` when given. The window appears at its first draw.
+    void Draw(const CursorMark& cursor, const std::filesystem::path* screenshot);
+    void ToggleFullScreen();
+    WindowPlace Place() const;
+    // The time between two shown frames: the display's refresh, but never quicker than a
+    // VGA's 70 Hz, so that a fade lasts as long as it did.
+    double FrameSeconds() const;
+
+private:
+    void SaveScreenshot(const Rect& picture, const std::filesystem::path& file);
+    bool IsFullScreen() const;
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    ModeInfo texture_mode_;
+    bool shown_ = false;
+    WindowPlace windowed_;  // the window's place before it went full screen
+};
+
+// Null when no display can be opened here.
+std::unique_ptr<WindowSurface> OpenWindowSurface();
+
+}  // namespace console::window
