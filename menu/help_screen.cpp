@@ -4,6 +4,7 @@
 #include "common/module_frame.h"
 #include "console/console.h"
 #include "menu/main_menu.h"
+#include "menu/whole_key.h"
 
 namespace {
 
@@ -40,5 +41,5 @@ void ShowHelpScreen() {
     Locate(23, 4);
     PrintLine("<Tecla> Volver");
     // A key, ESC included, goes back to the menu; colour 12 stays set for the caller.
-    (void)WaitKey();
+    (void)WaitWholeKey();
 }

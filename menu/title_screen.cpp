@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "menu/main_menu.h"
+#include "menu/whole_key.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void DrawTitleBox() {
 void ShowTitleScreen() {
     ClearScreen();
     DrawTitleBox();
-    std::string key = WaitKey();
+    std::string key = WaitWholeKey();
     if (key.size() == 1 && key[0] == 27) {
         ClearScreen();
         EndProgram();
