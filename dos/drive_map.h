@@ -30,7 +30,14 @@ public:
 
     bool HasDrive(char letter) const;
     bool IsRemovable(char letter) const;
+    // The host folder of a drive's root: for a removable drive, the folder of the disk in it
+    // (empty when there is none).
     std::filesystem::path DriveRoot(char letter) const;
+    // The host folder a drive letter maps to; for a removable drive it holds one folder a disk.
+    std::filesystem::path DriveFolder(char letter) const;
+    // The host name of the disk folder in a removable drive ("" for none or a fixed drive).
+    std::string InsertedDisk(char letter) const;
+    [[nodiscard]] Status InsertDisk(char letter, const std::string& disk_host_name);
 
     char CurrentDrive() const { return current_drive_; }
     void SetCurrentDrive(char letter);
@@ -51,6 +58,8 @@ private:
     struct Drive {
         std::filesystem::path root;
         bool removable = false;
+        mutable std::string disk;  // removable drives: the disk in the drive, read when first asked
+        mutable bool disk_known = false;
         std::vector<std::string> current;  // current directory components
     };
     Drive* Find(char letter);

@@ -16,6 +16,9 @@ enum class ErrorCode {
     InvalidName,       // characters DOS forbids, or a reserved device name
     OutsideDrive,      // a link that leads out of the drive
     DiskFull,
+    DriveNotReady,     // a removable drive without a disk in it
+    AlreadyExists,     // a file or folder of that name is there already
+    NotEmpty,          // a folder that still holds entries
     HostError,         // any other failure of the host; detail says which
 };
 

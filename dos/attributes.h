@@ -1,0 +1,23 @@
+#pragma once
+// DOS attributes of a host file, kept in its `user.DOSATTRIB` extended attribute as the text
+// "0xNN" — the convention that other DOS-compatible tools on Unix share.
+
+#include <cstdint>
+#include <filesystem>
+
+#include "dos/result.h"
+
+namespace dos {
+
+inline constexpr uint8_t kReadOnly = 0x01;
+inline constexpr uint8_t kHidden = 0x02;
+inline constexpr uint8_t kSystem = 0x04;
+inline constexpr uint8_t kDirectory = 0x10;
+inline constexpr uint8_t kArchive = 0x20;
+
+// A file without the attribute reads as archive (a folder as directory); a host file that
+// can't be written reads as read-only too. The directory bit always follows the host.
+uint8_t ReadDosAttributes(const std::filesystem::path& host_path);
+[[nodiscard]] Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attributes);
+
+}  // namespace dos

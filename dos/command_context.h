@@ -1,0 +1,32 @@
+#pragma once
+// What a command works with: the drive map, the terminal, and what a pipe feeds it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dos/command_line.h"
+#include "dos/drive_map.h"
+#include "dos/result.h"
+#include "dos/terminal.h"
+
+namespace dos {
+
+struct CommandContext {
+    Terminal& terminal;
+    DriveMap& drives;
+    const std::string* piped_input = nullptr;  // the output of the command before "|"
+    bool interactive = false;                  // at the prompt, rather than one line of a program
+    bool exit_requested = false;
+
+    // Prints the error's message on a line of its own.
+    void Report(const Error& error) { terminal.WriteLine(MessageFor(error)); }
+    // Asks a question that takes one of `answers` (upper case, e.g. "SN"); Enter alone takes
+    // nothing. Returns the upper-case answer, or 0 when Ctrl+C cancelled.
+    char Ask(std::string_view question, std::string_view answers);
+};
+
+// 0 when the command did its work, 1 when it failed (the message has been printed).
+using CommandFunction = int (*)(CommandContext&, const CommandWords&);
+
+}  // namespace dos

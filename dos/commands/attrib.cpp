@@ -1,0 +1,119 @@
+// attrib: shows or changes the read-only, archive, system and hidden attributes.
+
+#include "console/cp850.h"
+#include "dos/attributes.h"
+#include "dos/commands/commands.h"
+#include "dos/dos_names.h"
+#include "dos/file_match.h"
+
+namespace dos {
+
+namespace {
+
+struct AttributeChange {
+    uint8_t set = 0;
+    uint8_t clear = 0;
+};
+
+std::string ListingLine(uint8_t attributes, const std::string& dos_text) {
+    std::string line(13, ' ');
+    if (attributes & kArchive) line[0] = 'A';
+    if (attributes & kSystem) line[5] = 'S';
+    if (attributes & kHidden) line[6] = 'H';
+    if (attributes & kReadOnly) line[7] = 'R';
+    return line + dos_text;
+}
+
+// Applies the change to every entry the path names, descending into folders with /S.
+int ApplyTo(CommandContext& context, const std::string& path, const AttributeChange& change, bool recurse,
+            bool& any_found) {
+    MatchRequest request;
+    request.include_hidden = true;
+    request.include_directories = !HasWildcards(path) && !path.empty();
+    request.folder_means_contents = false;
+    auto match = MatchEntries(context.drives, path.empty() ? "*.*" : path, request);
+    if (!match) {
+        context.Report(match.error());
+        return 1;
+    }
+    int failures = 0;
+    for (const MatchedEntry& entry : match->entries) {
+        any_found = true;
+        std::string dos_text = EntryDosText(*match, entry);
+        if (change.set == 0 && change.clear == 0) {
+            context.terminal.WriteLine(ListingLine(entry.attributes, dos_text));
+            continue;
+        }
+        uint8_t changed = uint8_t((entry.attributes | change.set) & ~change.clear);
+        Status written = WriteDosAttributes(entry.host_path, changed);
+        if (!written) {
+            context.Report({written.error().code, dos_text});
+            ++failures;
+        }
+    }
+    if (recurse) {
+        MatchRequest folders;
+        folders.include_hidden = true;
+        folders.include_directories = true;
+        folders.folder_means_contents = false;
+        DosLocation where = match->folder;
+        auto subfolders = MatchEntries(context.drives, DriveMap::ToDosText(where) + "\\*.*", folders);
+        if (subfolders) {
+            for (const MatchedEntry& entry : subfolders->entries) {
+                if (!entry.is_directory) continue;
+                if (context.terminal.TakeBreakRequest()) return 1;
+                DosLocation below = where;
+                below.components.push_back(entry.dos_name);
+                failures += ApplyTo(context, DriveMap::ToDosText(below) + "\\" + match->pattern, change, true, any_found);
+            }
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int RunAttrib(CommandContext& context, const CommandWords& words) {
+    AttributeChange change;
+    std::vector<std::string> paths;
+    for (const std::string& argument : words.arguments) {
+        if (argument.size() == 2 && (argument[0] == '+' || argument[0] == '-')) {
+            uint8_t bit = 0;
+            switch (UpperDosChar(argument[1])) {
+                case 'R': bit = kReadOnly; break;
+                case 'A': bit = kArchive; break;
+                case 'S': bit = kSystem; break;
+                case 'H': bit = kHidden; break;
+            }
+            if (bit == 0) {
+                context.terminal.WriteLine("Parámetro no válido - "_cp850.data() + argument);
+                return 1;
+            }
+            (argument[0] == '+' ? change.set : change.clear) |= bit;
+            (argument[0] == '+' ? change.clear : change.set) &= uint8_t(~bit);
+        } else {
+            paths.push_back(argument);
+        }
+    }
+    for (const std::string& s : words.switches) {
+        if (s != "S") {
+            context.terminal.WriteLine("Modificador no válido - /"_cp850.data() + s);
+            return 1;
+        }
+    }
+    if (paths.empty()) paths.emplace_back();
+    int failures = 0;
+    for (const std::string& path : paths) {
+        bool any_found = false;
+        int result = ApplyTo(context, path, change, words.HasSwitch("S"), any_found);
+        if (result == 0 && !any_found) {
+            auto location = context.drives.Locate(path);
+            context.Report({ErrorCode::FileNotFound, location ? DriveMap::ToDosText(*location) : path});
+            result = 1;
+        }
+        failures += result;
+    }
+    return failures ? 1 : 0;
+}
+
+}  // namespace dos

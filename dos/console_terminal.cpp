@@ -1,0 +1,38 @@
+#include <string>
+
+#include "console/console.h"
+#include "dos/terminal.h"
+
+namespace dos {
+
+namespace {
+
+class ScreenTerminal final : public Terminal {
+public:
+    void Write(std::string_view text) override {
+        while (!text.empty()) {
+            size_t end = text.find('\n');
+            if (end == std::string_view::npos) {
+                PrintText(text);
+                return;
+            }
+            PrintLine(text.substr(0, end));
+            text.remove_prefix(end + 1);
+        }
+    }
+    KeyPress ReadKey() override { return WaitKeyPress(); }
+    std::string ReadLine() override { return ::ReadLine(); }
+    bool TakeBreakRequest() override { return ::TakeBreakRequest(); }
+    int Rows() const override { return TextRows(); }
+    int Columns() const override { return TextColumns(); }
+    void ClearScreen() override { ::ClearScreen(); }
+};
+
+}  // namespace
+
+Terminal& ConsoleTerminal() {
+    static ScreenTerminal terminal;
+    return terminal;
+}
+
+}  // namespace dos

@@ -1,0 +1,45 @@
+#pragma once
+// DOS file names: the upper-case CP850 form that comparisons use, the characters DOS forbids,
+// wildcards, and the 8.3 short names given to host names that DOS could not spell.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// a–z and CP850's accented small letters to their capitals, as DOS folds names.
+char UpperDosChar(char c);
+std::string UpperDos(std::string_view text);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// A character that can't appear in a DOS name (wildcards excluded: see IsWildcardChar).
+bool IsForbiddenNameChar(char c);
+inline bool IsWildcardChar(char c) { return c == '*' || c == '?'; }
+bool HasWildcards(std::string_view name);
+// CON, PRN, AUX, NUL, COM1–4, LPT1–3, with or without an extension.
+bool IsReservedDeviceName(std::string_view name);
+// A name a file may be given: not empty, no forbidden or wildcard characters, no device name.
+bool IsValidDosName(std::string_view name);
+// Whether `name` is a valid 8.3 name already (at most 8 + 3 characters, one dot at most).
+bool FitsEightThree(std::string_view name);
+
+// DOS matching of a pattern such as "*.TXT" or "INF?.*" against a name, both split at the last
+// dot into base and extension: "*" takes the rest of its part, "?" one character or none.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+// "*.*" and "*" and "????????.???" match every name.
+bool MatchesEverything(std::string_view pattern);
+
+// The name a rename pattern gives: "*.BAK" with "INFORME.TXT" → "INFORME.BAK"; "?" takes the
+// old name's character at its place.
+std::string ApplyRenamePattern(std::string_view pattern, std::string_view old_name);
+
+// Host names are UTF-8; inside the programs they are CP850.
+std::string HostNameToDos(std::string_view host_name);
+std::string DosNameToHost(std::string_view dos_name);
+
+// The DOS names of a folder's host entries, in the same order: a host name whose upper-case
+// CP850 form is a valid, unique 8.3 name keeps it; the others get "BASE~N.EXT".
+std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names);
+
+}  // namespace dos

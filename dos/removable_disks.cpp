@@ -1,0 +1,63 @@
+#include "dos/removable_disks.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "console/cp850.h"
+#include "dos/dos_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+constexpr const char* kInsertedFile = ".inserted-disk";
+
+}  // namespace
+
+std::vector<std::string> ListDisks(const fs::path& drive_folder) {
+    std::vector<std::string> disks;
+    std::error_code error;
+    for (fs::directory_iterator it(drive_folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::error_code type_error;
+        if (!name.empty() && name[0] != '.' && it->is_directory(type_error)) disks.push_back(name);
+    }
+    std::sort(disks.begin(), disks.end());
+    return disks;
+}
+
+Result<std::string> MakeBlankDisk(const fs::path& drive_folder) {
+    std::vector<std::string> disks = ListDisks(drive_folder);
+    for (int n = 1;; ++n) {
+        std::string name = "DISCO" + std::to_string(n);
+        if (std::find(disks.begin(), disks.end(), name) != disks.end()) continue;
+        std::error_code error;
+        fs::create_directories(drive_folder / name, error);
+        if (error) return HostFailure(error, name);
+        return name;
+    }
+}
+
+std::string ReadInsertedDisk(const fs::path& drive_folder) {
+    std::vector<std::string> disks = ListDisks(drive_folder);
+    std::ifstream in(drive_folder / kInsertedFile);
+    std::string remembered;
+    std::getline(in, remembered);
+    if (std::find(disks.begin(), disks.end(), remembered) != disks.end()) return remembered;
+    if (!disks.empty()) return disks.front();
+    auto made = MakeBlankDisk(drive_folder);
+    return made ? *made : std::string();
+}
+
+Status WriteInsertedDisk(const fs::path& drive_folder, const std::string& disk) {
+    std::error_code error;
+    fs::create_directories(drive_folder, error);
+    std::ofstream out(drive_folder / kInsertedFile, std::ios::trunc);
+    out << disk << "\n";
+    if (!out.flush()) return Error{ErrorCode::AccessDenied, cp850::FromUtf8((drive_folder / kInsertedFile).string())};
+    return Success();
+}
+
+}  // namespace dos
