@@ -52,6 +52,7 @@ void Machine::Boundary() {
     if (pending_trap && in_command == 0) {
         TrapHandler handler = pending_trap;
         pending_trap = nullptr;
+        pending_scan = -1;  // the key that ended the wait is dropped whole, scan code included
         throw KeyTrapFired{handler};
     }
 }
