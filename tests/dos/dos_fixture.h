@@ -1,0 +1,92 @@
+#pragma once
+// A throw-away drive C (and removable A:) in a temporary folder, and a terminal that records
+// what commands print and answers their questions from a script.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dos/command_context.h"
+#include "dos/drive_map.h"
+#include "dos/run_line.h"
+#include "dos/terminal.h"
+
+class ScriptTerminal final : public dos::Terminal {
+public:
+    void Write(std::string_view text) override { output += text; }
+    KeyPress ReadKey() override {
+        if (keys.empty()) {
+            ran_out = true;
+            return KeyPress::Character(keys::kCtrlC);  // ends any question instead of hanging
+        }
+        KeyPress key = keys.front();
+        keys.pop_front();
+        return key;
+    }
+    std::string ReadLine() override {
+        std::string line;
+        for (;;) {
+            KeyPress key = ReadKey();
+            if (key.code == keys::kEnter || key.code == keys::kCtrlC) break;
+            if (!key.IsExtended()) line += char(key.code);
+        }
+        output += line + "\n";
+        return line;
+    }
+    bool TakeBreakRequest() override { return false; }
+    int Rows() const override { return 25; }
+    int Columns() const override { return 80; }
+    void ClearScreen() override { output += "<CLS>"; }
+
+    void Type(std::string_view text) {
+        for (char c : text) keys.push_back(KeyPress::Character(c == '\n' ? keys::kEnter : uint8_t(c)));
+    }
+
+    std::string output;
+    std::deque<KeyPress> keys;
+    bool ran_out = false;
+};
+
+class DosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("campo-dos-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "c");
+        std::filesystem::create_directories(root_ / "a");
+        drives_ = std::make_unique<dos::DriveMap>(
+            std::vector<std::pair<char, std::filesystem::path>>{{'A', root_ / "a"}, {'C', root_ / "c"}});
+    }
+    void TearDown() override {
+        std::error_code error;
+        if (!HasFailure()) std::filesystem::remove_all(root_, error);
+    }
+
+    std::filesystem::path C(const std::string& host_relative = {}) const { return root_ / "c" / host_relative; }
+    void MakeFile(const std::string& host_relative, const std::string& contents = "x") const {
+        std::filesystem::create_directories(C(host_relative).parent_path());
+        std::ofstream(C(host_relative), std::ios::binary) << contents;
+    }
+    std::string ReadFile(const std::string& host_relative) const {
+        std::ifstream in(C(host_relative), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    bool Exists(const std::string& host_relative) const { return std::filesystem::exists(C(host_relative)); }
+
+    // Runs a line and gives back what it printed.
+    std::string Run(std::string_view line) {
+        terminal_.output.clear();
+        dos::CommandContext context{terminal_, *drives_};
+        last_status_ = dos::RunLine(context, line);
+        return terminal_.output;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<dos::DriveMap> drives_;
+    ScriptTerminal terminal_;
+    int last_status_ = 0;
+};
