@@ -1,38 +1,11 @@
 #include "presentation/bitmap_font.h"
 
-#include <array>
-
-#include "console/console.h"
-
 namespace {
 
 constexpr int kBandRows = 16;
 constexpr int64_t kBandsWord = 1, kBlankWidthWord = 2, kGapWord = 3;
 constexpr int kFirstIndexedCode = 33;  // lower codes take the blank width
 constexpr int kIndexOffset = 29;       // glyph of code c starts at word c − 29
-
-// Which channels OpenFont found a file for. A channel whose file was missing draws nothing.
-std::array<bool, 256> font_present{};
-
-bool IsChannelNumber(int channel) { return channel >= 0 && channel < int(font_present.size()); }
-
-class ChannelFontWords final : public FontWords {
-public:
-    explicit ChannelFontWords(int channel) : channel_(channel) {}
-    bool ReadWord(int64_t word_number, int16_t& value) override {
-        return ReadRecord(channel_, word_number, value);
-    }
-
-private:
-    int channel_;
-};
-
-class ConsoleColumnPainter final : public ColumnPainter {
-public:
-    void PaintColumn(int x, int y_top, int colour, uint16_t pattern) override {
-        DrawLine(x, y_top, x, y_top + kBandRows - 1, colour, LineShape::Line, pattern);
-    }
-};
 
 }  // namespace
 
@@ -64,16 +37,4 @@ void DrawBitmapText(FontWords& font, ColumnPainter& painter, std::string_view te
         }
         pen += gap;
     }
-}
-
-void OpenFont(std::string_view dos_path, int channel) {
-    bool opened = TryOpenFile(dos_path, FileMode::Records, channel);
-    if (IsChannelNumber(channel)) font_present[channel] = opened;
-}
-
-void DrawFontText(std::string_view text, int x, int y, int colour, int channel) {
-    if (!IsChannelNumber(channel) || !font_present[channel]) return;
-    ChannelFontWords font(channel);
-    ConsoleColumnPainter painter;
-    DrawBitmapText(font, painter, text, x, y, colour);
 }

@@ -28,7 +28,3 @@ public:
 // one whose band count is below 1 draws nothing.
 void DrawBitmapText(FontWords& font, ColumnPainter& painter, std::string_view text, int x, int y,
                     int colour);
-
-// The font files on the console's channels.
-void OpenFont(std::string_view dos_path, int channel);  // a missing file draws nothing later
-void DrawFontText(std::string_view text, int x, int y, int colour, int channel);

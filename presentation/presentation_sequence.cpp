@@ -7,7 +7,7 @@
 
 #include "common/install_dir.h"
 #include "console/console.h"
-#include "presentation/bitmap_font.h"
+#include "presentation/font_text.h"
 #include "presentation/palette_fades.h"
 #include "presentation/show_gif_picture.h"
 
