@@ -1,5 +1,7 @@
 #include "common/program_main.h"
 
+#include <exception>
+
 #include "console/command_runner.h"
 #include "console/machine.h"
 #include "dos/interpreter.h"
@@ -17,6 +19,9 @@ int RunProgram(const char* program_name, TrapHandler entry) {
             break;
         } catch (const console::KeyTrapFired& trap) {
             next = trap.handler;
+        } catch (const std::exception& failure) {
+            // Nothing below should throw; if it does, end through the error report.
+            machine.Fail("Error interno: "_cp850.data() + cp850::FromUtf8(failure.what()));
         }
     }
     EndProgram();

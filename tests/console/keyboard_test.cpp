@@ -59,6 +59,7 @@ TEST_F(KeyboardTest, TheLastBindingOfAKeyWins) {
     WaitKey();
     try {
         Beep();
+        FAIL() << "the trap did not fire";
     } catch (const console::KeyTrapFired& trap) {
         EXPECT_EQ(trap.handler, &OtherHandler);
     }

@@ -40,7 +40,7 @@ TEST_F(TextTest, PrintLineEndingAtTheLastColumnMovesDownOnce) {
     EXPECT_EQ(CursorColumn(), 1);
     Locate(5, 75);
     PrintText("abcdefgh");
-    EXPECT_EQ(machine().screen.CellAt(6, 3).character, 'h');
+    EXPECT_EQ(machine().screen.CellAt(6, 2).character, 'h');
 }
 
 TEST_F(TextTest, PrintingPastTheLastRowScrolls) {

@@ -121,7 +121,9 @@ RunResult RunHeadless(const RunOptions& options) {
     fs::path work = MakeTempFolder("campo-run");
     result.capture_dir = work / "capture";
     fs::path drive_c = options.drive_c.empty() ? CopyReadyDriveC() : options.drive_c;
-    fs::path program = BuildDir() / "bin" / options.program;
+    // A plain name is a program of the suite; a relative path is taken from the build folder.
+    fs::path program = options.program.find('/') == std::string::npos ? BuildDir() / "bin" / options.program
+                                                                       : BuildDir() / options.program;
     fs::path script_file = work / "keys";
     fs::path stderr_file = work / "stderr";
     std::ofstream(script_file, std::ios::binary) << options.key_script;
