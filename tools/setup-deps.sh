@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libgif-dev libfreetype-dev libsdl2-dev
   console-setup-linux fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   tmux xvfb xdotool xauth
+  libncurses-dev
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,69 @@
+#include "console/backends/terminal/handover_text.h"
+
+#include <charconv>
+#include <vector>
+
+namespace console::terminal {
+
+namespace {
+
+constexpr std::string_view kVersion = "1";
+constexpr size_t kMaxField = 16384;
+
+std::string Hex(std::string_view bytes) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string out = bytes.empty() ? "-" : "";
+    for (unsigned char b : bytes) {
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+    }
+    return out;
+}
+
+bool Unhex(std::string_view hex, std::string& out) {
+    out.clear();
+    if (hex == "-") return true;
+    if (hex.size() % 2 != 0 || hex.size() > 2 * kMaxField) return false;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        unsigned value = 0;
+        auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+        if (error != std::errc{} || end != hex.data() + i + 2) return false;
+        out += char(value);
+    }
+    return true;
+}
+
+bool Number(std::string_view text, int& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && value >= 0 && value <= 10000;
+}
+
+}  // namespace
+
+std::string FormatHandover(const HandoverText& text) {
+    const Handover& h = text.handover;
+    return std::string(kVersion) + ' ' + std::to_string(h.mode) + ' ' + std::to_string(h.rows) + ' ' +
+           std::to_string(h.columns) + ' ' + Hex(text.terminal_modes) + ' ' + Hex(h.pending_input) + ' ' +
+           Hex(h.error_text);
+}
+
+HandoverText ParseHandover(std::string_view text) {
+    std::vector<std::string_view> fields;
+    for (size_t start = 0; start <= text.size();) {
+        size_t space = text.find(' ', start);
+        if (space == std::string_view::npos) space = text.size();
+        fields.push_back(text.substr(start, space - start));
+        start = space + 1;
+    }
+    HandoverText parsed;
+    if (fields.size() != 7 || fields[0] != kVersion) return parsed;
+    Handover& h = parsed.handover;
+    if (!Number(fields[1], h.mode) || !Number(fields[2], h.rows) || !Number(fields[3], h.columns)) return parsed;
+    if (!Unhex(fields[4], parsed.terminal_modes) || !Unhex(fields[5], h.pending_input) ||
+        !Unhex(fields[6], h.error_text))
+        return parsed;
+    parsed.valid = true;
+    return parsed;
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,253 @@
+// The terminal backend: the emulated screen drawn with characters and colours on the terminal
+// standard input and output lead to, keys decoded from what the terminal sends. Drawing goes
+// at most at the display's rate, and only what changed; waits sleep in poll() on the terminal
+// and a self-pipe for signals, so an idle program costs nothing.
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/backends/terminal/key_decoder.h"
+#include "console/backends/terminal/screen_frame.h"
+#include "console/backends/terminal/screen_writer.h"
+#include "console/backends/terminal/terminal_description.h"
+#include "console/backends/terminal/terminal_session.h"
+#include "console/backends/terminal/view_copy.h"
+
+namespace console {
+
+namespace terminal {
+
+namespace {
+
+// How long a lone ESC waits for the rest of a sequence before it counts as the Escape key.
+constexpr double kEscapeDelaySeconds = 0.075;
+
+class TerminalBackend final : public Backend {
+public:
+    TerminalBackend(std::unique_ptr<TerminalSession> session, TerminalDescription description, ColourDepth depth)
+        : session_(std::move(session)), decoder_(std::move(description.keys)), frame_(depth) {
+        start_ = std::chrono::steady_clock::now();
+        session_->Size(rows_, columns_);
+        if (const auto& handover = session_->handover()) {
+            // The previous program's screen is still there: draw over it without clearing.
+            writer_.ForgetContent(handover->rows == rows_ && handover->columns == columns_ && handover->mode != 0
+                                      ? LayoutFor(ModeInfoFor(handover->mode), rows_, columns_)
+                                      : Layout{});
+            if (!handover->pending_input.empty()) {
+                decoder_.Feed({reinterpret_cast<const uint8_t*>(handover->pending_input.data()),
+                               handover->pending_input.size()},
+                              early_input_);
+            }
+        }
+    }
+
+    std::string Name() const override { return "terminal"; }
+    bool HasPerson() const override { return true; }
+
+    double Now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+    void Present(const ScreenView& view) override {
+        copy_.Absorb(view);
+        if (Now() >= last_draw_ + kFrameSeconds) Draw();
+    }
+
+    WaitOutcome WaitForInput(double deadline, WaitKind kind, KeySink& sink) override {
+        return Wait(deadline, sink, true) ? WaitOutcome::Input : WaitOutcome::Timeout;
+    }
+
+    void WaitForNextFrame(const ScreenView& view, KeySink& sink) override {
+        copy_.Absorb(view);
+        const double tick = (std::floor(Now() / kFrameSeconds) + 1) * kFrameSeconds;
+        Wait(tick, sink, false);
+        Draw();
+    }
+
+    void Beep() override { session_->Write("\a"); }
+
+    void Leave(LeaveKind kind) override {
+        if (kind == LeaveKind::Chain) {
+            Draw();
+            Handover handover;
+            if (const ScreenView view = copy_.View(); view.mode) handover.mode = view.mode->mode;
+            handover.rows = rows_;
+            handover.columns = columns_;
+            handover.pending_input = decoder_.Pending();
+            session_->HandOver(std::move(handover));
+        } else {
+            session_->Restore();
+        }
+    }
+
+private:
+    bool Fits() const {
+        if (!copy_.HasView()) return true;
+        return LayoutFor(*copy_.View().mode, rows_, columns_).fits;
+    }
+
+    // Brings the terminal up to the latest view.
+    void Draw() {
+        last_draw_ = Now();
+        if (!copy_.HasView() || session_->gone()) return;
+        const ScreenView view = copy_.View();
+        const Layout layout = LayoutFor(*view.mode, rows_, columns_);
+        std::string out;
+        if (!layout.fits) {
+            if (!too_small_shown_) writer_.WriteTooSmall(layout, rows_, columns_, out);
+            too_small_shown_ = true;
+        } else {
+            if (!copy_.HasChanges() && !too_small_shown_ && !force_draw_ && layout == frame_.layout()) return;
+            too_small_shown_ = false;
+            force_draw_ = false;
+            frame_.Update(view, layout, false);
+            writer_.Write(frame_, columns_, out);
+            copy_.MarkShown();
+        }
+        session_->Write(out);
+    }
+
+    bool DrawOwed() const {
+        return copy_.HasChanges() || force_draw_ || (copy_.HasView() && !Fits() && !too_small_shown_);
+    }
+
+    // Waits until `deadline`, drawing when a frame is due and handing keys to the sink. With
+    // `return_on_input`, returns true as soon as keys (or a break or quit request) came. While
+    // the terminal is too small the program waits for a resize: keys are dropped, since no
+    // one can see what they would act on, and the deadline doesn't end the wait.
+    bool Wait(double deadline, KeySink& sink, bool return_on_input) {
+        if (!early_input_.empty()) {
+            bool delivered = Deliver(early_input_, sink);
+            early_input_.clear();
+            if (delivered && return_on_input) return true;
+        }
+        for (;;) {
+            double now = Now();
+            if (DrawOwed() && now >= last_draw_ + kFrameSeconds) {
+                Draw();
+                now = Now();
+            }
+            const bool waiting_for_room = !Fits();
+            if (now >= deadline && !waiting_for_room) return false;
+            double wake = waiting_for_room ? kNoDeadline : deadline;
+            if (DrawOwed()) wake = std::min(wake, last_draw_ + kFrameSeconds);
+            if (decoder_.HasPending() && !decoder_.InPaste()) wake = std::min(wake, last_input_ + kEscapeDelaySeconds);
+            int timeout_ms = -1;
+            if (wake != kNoDeadline) timeout_ms = int(std::clamp(std::ceil((wake - now) * 1000.0), 0.0, 86400000.0));
+
+            pollfd fds[2] = {{session_->input_fd(), POLLIN, 0}, {session_->signal_fd(), POLLIN, 0}};
+            int ready = poll(fds, session_->gone() ? 1 : 2, timeout_ms);
+            if (ready < 0) continue;  // EINTR: the self-pipe says why
+            std::vector<DecodedInput> inputs;
+            bool stop = false;
+            if (fds[1].revents & POLLIN) stop = HandleSignals(sink) || stop;
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+                uint8_t buffer[4096];
+                ssize_t n = read(session_->input_fd(), buffer, sizeof buffer);
+                if (n <= 0 && !(n < 0 && errno == EINTR)) {
+                    session_->MarkGone();  // the terminal hung up
+                    sink.RequestQuit();
+                    return true;
+                }
+                if (n > 0) {
+                    last_input_ = Now();
+                    decoder_.Feed({buffer, size_t(n)}, inputs);
+                }
+            } else if (decoder_.HasPending() && Now() >= last_input_ + kEscapeDelaySeconds) {
+                decoder_.Flush(inputs);
+            }
+            if (waiting_for_room) {
+                std::erase_if(inputs, [](const DecodedInput& in) { return in.kind == DecodedInput::Kind::Key; });
+            }
+            if (Deliver(inputs, sink)) stop = true;
+            if (stop && return_on_input) return true;
+        }
+    }
+
+    // True when the program has something to act on.
+    bool Deliver(const std::vector<DecodedInput>& inputs, KeySink& sink) {
+        for (const DecodedInput& input : inputs) {
+            if (input.kind == DecodedInput::Kind::Break) {
+                // The request ends the program, or cancels the DOS command that runs; the key
+                // itself lets a command waiting for a key see it.
+                sink.RequestBreak();
+                sink.Press(KeyPress::Character(keys::kCtrlC));
+            } else {
+                sink.Press(input.key);
+            }
+        }
+        return !inputs.empty();
+    }
+
+    bool HandleSignals(KeySink& sink) {
+        bool stop = false;
+        for (SignalEvent event : session_->TakeSignals()) {
+            switch (event) {
+                case SignalEvent::Resize: {
+                    int rows = 0, columns = 0;
+                    session_->Size(rows, columns);
+                    if (rows != rows_ || columns != columns_) {
+                        rows_ = rows;
+                        columns_ = columns;
+                        writer_.RequireClear();
+                        too_small_shown_ = false;
+                        Redraw();
+                    }
+                    break;
+                }
+                case SignalEvent::Continued:
+                    session_->ReenterRawMode();
+                    writer_.RequireClear();
+                    Redraw();
+                    break;
+                case SignalEvent::Quit: sink.RequestQuit(); stop = true; break;
+                case SignalEvent::Break:
+                    sink.RequestBreak();
+                    stop = true;
+                    break;
+            }
+        }
+        return stop;
+    }
+
+    // Everything again, at once: the terminal's content was lost.
+    void Redraw() {
+        force_draw_ = true;
+        Draw();
+    }
+
+    std::unique_ptr<TerminalSession> session_;
+    KeyDecoder decoder_;
+    ScreenFrame frame_;
+    ScreenWriter writer_;
+    ViewCopy copy_;
+    std::vector<DecodedInput> early_input_;  // keys typed before the previous program handed over
+    std::chrono::steady_clock::time_point start_;
+    int rows_ = 25, columns_ = 80;
+    double last_draw_ = -1, last_input_ = 0;
+    bool too_small_shown_ = false;
+    bool force_draw_ = false;
+};
+
+}  // namespace
+
+}  // namespace terminal
+
+std::unique_ptr<Backend> MakeTerminalBackend() {
+    using namespace terminal;
+    std::unique_ptr<TerminalSession> session = TerminalSession::Open();
+    if (!session) return nullptr;
+    TerminalDescription description = DescribeTerminal(session->input_fd());
+    ColourDepth depth = DetectColourDepth(std::getenv("COLORTERM"), std::getenv("TERM"), description.colours);
+    return std::make_unique<TerminalBackend>(std::move(session), std::move(description), depth);
+}
+
+}  // namespace console
