@@ -23,8 +23,7 @@ constexpr MainMenuOption kMainMenuOptions[] = {
     {'6', 14, "6.- Intersección inversa."_cp850, 3, "datos\\etapa\\etapa6.exe"},
     {'7', 15, "7.- Transformación de semejanza por mínimos cuadrados."_cp850, 3,
      "datos\\etapa\\etapa7.exe"},
-    {'8', 16, "8.- Transición clotoide entre dos círculos."_cp850, 3,
-     "datos\\etapa\\etapa8.exe"},
+    {'8', 16, "8.- Transición clotoide entre dos círculos."_cp850, 3, "datos\\etapa\\etapa8.exe"},
     {'0', 18, "0.- Shell de MS-DOS."_cp850, 12, "datos\\etapa\\etapa0.exe"},
 };
 

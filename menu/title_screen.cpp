@@ -53,13 +53,13 @@ void DrawTitleBox() {
     const std::string double_rule = Repeat("═"_cp850, kInteriorWidth);
     const std::string single_rule = Repeat("─"_cp850, 51);
     PrintPieces(3, {{kBoxColour, std::string("╔"_cp850) + double_rule + std::string("╗"_cp850)}});
-    PrintInteriorRow(4, Blanks(3) + std::string("┌"_cp850) + single_rule +
-                            std::string("┐"_cp850) + Blanks(3));
+    PrintInteriorRow(
+        4, Blanks(3) + std::string("┌"_cp850) + single_rule + std::string("┐"_cp850) + Blanks(3));
     PrintInteriorRow(5, Blanks(3) + std::string("│"_cp850) + Blanks(6) +
                             std::string("UTILIDADES TOPOGRÁFICAS Y CARTOGRÁFICAS"_cp850) +
                             Blanks(6) + std::string("│"_cp850) + Blanks(3));
-    PrintInteriorRow(6, Blanks(3) + std::string("└"_cp850) + single_rule +
-                            std::string("┘"_cp850) + Blanks(3));
+    PrintInteriorRow(
+        6, Blanks(3) + std::string("└"_cp850) + single_rule + std::string("┘"_cp850) + Blanks(3));
     for (int row : {7, 8}) PrintInteriorRow(row, Blanks(kInteriorWidth));
 
     // The product line is one blank short of the interior; the closing piece " ║" makes up

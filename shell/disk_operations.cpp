@@ -22,9 +22,9 @@ CommandLines DiskCopyLines(const OperationAnswers& a) {
 CommandLines LabelLines(const OperationAnswers& a) {
     const std::string& drive = a.answer[0];
     const std::string& label = a.answer[1];
-    return {"Cambiando etiqueta de volumen en " + UpperCase(drive) + " por " + UpperCase(label) +
-                "...",
-            "label " + drive + " " + label};
+    return {
+        "Cambiando etiqueta de volumen en " + UpperCase(drive) + " por " + UpperCase(label) + "...",
+        "label " + drive + " " + label};
 }
 
 constexpr std::string_view kFormatPrompts[] = {
@@ -41,8 +41,7 @@ constexpr LetterChoice kFormatChoice = {kFormatChoiceLines, "NI"};
 constexpr Operation kDiskOperations[] = {
     {"1.- Dar formato a un disco.", kFormatPrompts, &kFormatChoice, FormatLines},
     {"2.- Copiar un disco.", kDiskCopyPrompts, nullptr, DiskCopyLines},
-    {"3.- Cambiar la etiqueta de volumen actual de un disco.", kLabelPrompts, nullptr,
-     LabelLines},
+    {"3.- Cambiar la etiqueta de volumen actual de un disco.", kLabelPrompts, nullptr, LabelLines},
 };
 
 }  // namespace

@@ -20,9 +20,9 @@ struct MenuLine {
 };
 
 constexpr MenuLine kModuleMenuLines[] = {
-    {6, "1.- Operaciones con archivos."},   {7, "2.- Operaciones con directorios."},
-    {8, "3.- Operaciones con discos."},     {9, "4.- Otras operaciones."},
-    {11, "5.- Shell completo de MS-DOS."},  {14, kChooseOptionLine},
+    {6, "1.- Operaciones con archivos."},  {7, "2.- Operaciones con directorios."},
+    {8, "3.- Operaciones con discos."},    {9, "4.- Otras operaciones."},
+    {11, "5.- Shell completo de MS-DOS."}, {14, kChooseOptionLine},
 };
 
 void DrawModuleMenu() {

@@ -19,7 +19,8 @@ std::string ReadWhole(const fs::path& file) {
 std::vector<fs::path> GoldenCases() {
     std::vector<fs::path> cases;
     for (const auto& entry : fs::directory_iterator(testing_support::SourceDir() / "tests/golden"))
-        if (entry.is_directory() && fs::exists(entry.path() / "keys")) cases.push_back(entry.path());
+        if (entry.is_directory() && fs::exists(entry.path() / "keys"))
+            cases.push_back(entry.path());
     std::sort(cases.begin(), cases.end());
     return cases;
 }

@@ -15,7 +15,7 @@ struct RefusedKey {
 };
 
 TEST(MainMenu, RefusedKeysGetTheNoticeWhichIsErasedAfterOneSecond) {
-    const RefusedKey cases[] = {{"9", "9"},          {"a", "letter"}, {"\n", "Enter"},
+    const RefusedKey cases[] = {{"9", "9"},           {"a", "letter"},   {"\n", "Enter"},
                                 {"{SPACE}", "Space"}, {"{UP}", "arrow"}, {"{F2}", "F2"}};
     for (const RefusedKey& refused : cases) {
         SCOPED_TRACE(refused.name);
@@ -30,7 +30,8 @@ TEST(MainMenu, RefusedKeysGetTheNoticeWhichIsErasedAfterOneSecond) {
         const Snapshot& notice = shots[1];
         EXPECT_TRUE(ShowsMenu(notice));
         EXPECT_TRUE(ShowsNotice(notice));
-        for (int column = 33; column < 49; ++column) EXPECT_EQ(notice.ForegroundAt(23, column), 'd');
+        for (int column = 33; column < 49; ++column)
+            EXPECT_EQ(notice.ForegroundAt(23, column), 'd');
         const Snapshot& after = shots[2];
         EXPECT_TRUE(ShowsMenu(after));
         EXPECT_EQ(after.TextAt(23, 33, 16), std::string(16, ' '));
@@ -46,7 +47,8 @@ TEST(MainMenu, RefusedKeysGetTheNoticeWhichIsErasedAfterOneSecond) {
 TEST(MainMenu, TheNoticeLastsOneSecondOfVirtualTime) {
     // A key that comes within the second cuts the pause short: the menu is not seen without
     // the notice before the key is taken. One that comes later finds the notice gone.
-    const std::pair<const char*, size_t> cases[] = {{"x9{WAIT 0.9}{ESC}", 3}, {"x9{WAIT 1.1}{ESC}", 4}};
+    const std::pair<const char*, size_t> cases[] = {{"x9{WAIT 0.9}{ESC}", 3},
+                                                    {"x9{WAIT 1.1}{ESC}", 4}};
     for (const auto& [keys, snapshots] : cases) {
         SCOPED_TRACE(keys);
         RunResult run = RunMainMenu(keys);
@@ -103,7 +105,8 @@ TEST(MainMenu, EachDigitChainsToItsModuleProgram) {
         for (char& c : upper) c = char(std::toupper(c));
         if (digit != '0') PlaceProgramFile(drive_c, fs::path("CAMPO/DATOS/ETAPA") / upper);
         RunResult run = RunMainMenu(std::string("x") + digit, drive_c);
-        EXPECT_EQ(ChainPaths(run), std::vector<std::string>{std::string("C:\\CAMPO\\datos\\etapa\\") + file});
+        EXPECT_EQ(ChainPaths(run),
+                  std::vector<std::string>{std::string("C:\\CAMPO\\datos\\etapa\\") + file});
         // The installation file was read after the key, before the start.
         EXPECT_EQ(run.EventsNamed("RUN").at(1).args, "attrib +h c:\\campo.ini");
         // The chained program runs next and reads on from the same key script.

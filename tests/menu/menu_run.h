@@ -34,9 +34,13 @@ inline std::vector<Snapshot> MenuSnapshots(const RunResult& run) {
     return out;
 }
 
-inline bool ShowsTitle(const Snapshot& s) { return s.TextAt(9, 35, 13) == "CampoMAX  1.0" && s.CharAt(3, 10) == "╔"; }
+inline bool ShowsTitle(const Snapshot& s) {
+    return s.TextAt(9, 35, 13) == "CampoMAX  1.0" && s.CharAt(3, 10) == "╔";
+}
 inline bool ShowsMenu(const Snapshot& s) { return s.TextAt(6, 34, 14) == "Menú principal"; }
-inline bool ShowsHelp(const Snapshot& s) { return s.TextAt(6, 7, 29) == "AYUDA EN EL MENÚ PRINCIPAL DE"; }
+inline bool ShowsHelp(const Snapshot& s) {
+    return s.TextAt(6, 7, 29) == "AYUDA EN EL MENÚ PRINCIPAL DE";
+}
 inline bool ShowsNotice(const Snapshot& s) { return s.TextAt(23, 33, 16) == "Opción no válida"; }
 inline bool IsBlank(const Snapshot& s) {
     for (const std::string& row : s.text)

@@ -18,9 +18,9 @@ bool ShowsAnyText(const RunResult& run, const std::string& text) {
 
 TEST(ShellNavigation, RefusedKeysGetTheNoticeAndTheMenuKeepsWaiting) {
     // The module menu takes 1 to 5 and Escape; each submenu only its option digits.
-    const char* cases[] = {"\n", "x", "6", "{F3}", "{UP}",         // module menu, F3 still off
-                           "1{ESC}", "17", "1a", "2{ESC}", "25", "20",  // submenus
-                           "3{ESC}", "34", "30", "4{ESC}", "43", "4\n"};
+    const char* cases[] = {"\n",     "x",  "6",  "{F3}",   "{UP}",  // module menu, F3 still off
+                           "1{ESC}", "17", "1a", "2{ESC}", "25",   "20",  // submenus
+                           "3{ESC}", "34", "30", "4{ESC}", "43",   "4\n"};
     for (const char* keys : cases) {
         SCOPED_TRACE(keys);
         RunResult run = RunShell(std::string(keys) + "{WAIT 2}");
@@ -84,14 +84,16 @@ TEST(ShellNavigation, TheFullShellReturnsToTheModuleMenuAtOnce) {
     EXPECT_EQ(run.exit_status, 3);
     std::vector<std::string> runs;
     for (const Event& event : run.EventsNamed("RUN")) runs.push_back(event.args);
-    const std::vector<std::string> expected = {"attrib -h c:\\campo.ini", "attrib +h c:\\campo.ini", "",
-                                               "attrib -h c:\\campo.ini", "attrib +h c:\\campo.ini"};
+    const std::vector<std::string> expected = {"attrib -h c:\\campo.ini", "attrib +h c:\\campo.ini",
+                                               "", "attrib -h c:\\campo.ini",
+                                               "attrib +h c:\\campo.ini"};
     EXPECT_EQ(runs, expected);
     std::vector<Snapshot> shots = ShellSnapshots(run);
     ASSERT_EQ(shots.size(), 3u);  // module menu, the interpreter's prompt, module menu
     EXPECT_EQ(TrimRight(shots[1].text[0]), "Shell de MS-DOS de CampoMAX 1.0.");
     EXPECT_EQ(TrimRight(shots[1].text[2]), "Teclee EXIT cuando desee volver a CampoMAX 1.0.");
-    EXPECT_EQ(shots[1].foreground[2].substr(0, 47), std::string(34, 'c') + std::string(12, 'e') + "c");
+    EXPECT_EQ(shots[1].foreground[2].substr(0, 47),
+              std::string(34, 'c') + std::string(12, 'e') + "c");
     EXPECT_TRUE(ShowsModuleMenu(shots[2]));
     // The screen mode is set once, at start.
     EXPECT_EQ(run.EventsNamed("MODE").size(), 1u);
@@ -113,7 +115,8 @@ TEST(ShellNavigation, FromTheMainMenuIntoTheShellAndBack) {
     options.key_script = "x0{ESC}";
     RunResult run = testing_support::RunHeadless(options);
     std::vector<std::string> chains;
-    for (const Event& event : run.EventsNamed("CHAIN")) chains.push_back(event.program + " " + event.args);
+    for (const Event& event : run.EventsNamed("CHAIN"))
+        chains.push_back(event.program + " " + event.args);
     const std::vector<std::string> expected = {"etapa-1 C:\\CAMPO\\datos\\etapa\\etapa0.exe",
                                                "etapa0 C:\\CAMPO\\datos\\etapa\\etapa-1.exe"};
     EXPECT_EQ(chains, expected);
@@ -141,7 +144,7 @@ TEST(ShellNavigation, SubmenusListTheirOptionsAndTheChoiceLineTwoRowsBelow) {
 TEST(ShellNavigation, LettersOtherThanTheOfferedOnesArePassedOverSilently) {
     const std::pair<const char*, const char*> cases[] = {
         {"21x\n1{ESC}\nzq{F2}{DOWN}{PGUP}p", "dir x/p"},  // PgUp's scan code is "I", Down's "P"
-        {"31a:\n{ESC}5\nxa{PGUP}{F7}I", "format a:/u"},     // F7's scan code is "A"
+        {"31a:\n{ESC}5\nxa{PGUP}{F7}I", "format a:/u"},   // F7's scan code is "A"
         {"31a:\n{DOWN}{PGUP}n", "format a:"},
     };
     for (const auto& [keys, command] : cases) {

@@ -74,7 +74,8 @@ TEST(ShellOperations, TheCommandScreenHeaderAndItsClosingLine) {
     ASSERT_EQ(OperationCommands(run), std::vector<std::string>{"md nuevo"});
     const Snapshot& screen = run.LastSnapshot();
     // "Shell de MS-DOS de " in light red, the product name in yellow, "." in light red.
-    EXPECT_EQ(screen.foreground[0].substr(0, 32), std::string(19, 'c') + std::string(12, 'e') + "c");
+    EXPECT_EQ(screen.foreground[0].substr(0, 32),
+              std::string(19, 'c') + std::string(12, 'e') + "c");
     int closing_row = 0;
     for (int row = 5; row <= 25; ++row)
         if (screen.TextAt(row, 1, 36) == "Pulse cualquier tecla para volver a ") closing_row = row;

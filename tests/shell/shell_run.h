@@ -36,7 +36,9 @@ inline std::vector<std::string> OperationCommands(const RunResult& run) {
 inline int InstallFileReads(const RunResult& run) {
     int reads = 0;
     for (const Event& event : run.events)
-        if (event.program == "etapa0" && event.name == "RUN" && event.args == "attrib -h c:\\campo.ini") ++reads;
+        if (event.program == "etapa0" && event.name == "RUN" &&
+            event.args == "attrib -h c:\\campo.ini")
+            ++reads;
     return reads;
 }
 
@@ -73,7 +75,8 @@ inline std::string TrimRight(std::string text) {
 }
 
 inline bool ShowsModuleMenu(const Snapshot& s) {
-    return s.TextAt(6, 10, 29) == "1.- Operaciones con archivos." && s.TextAt(23, 4, 12) == "<ESC> Volver";
+    return s.TextAt(6, 10, 29) == "1.- Operaciones con archivos." &&
+           s.TextAt(23, 4, 12) == "<ESC> Volver";
 }
 inline bool ShowsNotice(const Snapshot& s) { return s.TextAt(23, 33, 16) == "Opción no válida"; }
 

@@ -38,7 +38,8 @@ void DiffLayer(const char* layer, const std::vector<std::string>& expected,
         std::vector<std::string> want_cells = Cells(want), got_cells = Cells(got);
         std::string carets;
         for (size_t c = 0; c < std::max(want_cells.size(), got_cells.size()); ++c) {
-            bool same = c < want_cells.size() && c < got_cells.size() && want_cells[c] == got_cells[c];
+            bool same =
+                c < want_cells.size() && c < got_cells.size() && want_cells[c] == got_cells[c];
             carets += same ? ' ' : '^';
         }
         out << "row " << row + 1 << ", " << layer << ":\n"
@@ -70,7 +71,8 @@ std::optional<ScreenText> ReadScreenText(const std::filesystem::path& file) {
 std::string DiffScreens(const ScreenText& expected, const ScreenText& actual) {
     std::ostringstream out;
     if (expected.header != actual.header)
-        out << "header: expected \"" << expected.header << "\", actual \"" << actual.header << "\"\n";
+        out << "header: expected \"" << expected.header << "\", actual \"" << actual.header
+            << "\"\n";
     DiffLayer("text", expected.text, actual.text, out);
     DiffLayer("foreground", expected.foreground, actual.foreground, out);
     DiffLayer("background", expected.background, actual.background, out);

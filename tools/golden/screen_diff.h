@@ -10,7 +10,7 @@
 namespace golden {
 
 struct ScreenText {
-    std::string header;  // "mode 9 rows 25 cols 80"
+    std::string header;                                     // "mode 9 rows 25 cols 80"
     std::vector<std::string> text, foreground, background;  // one line per row, UTF-8
 };
 
