@@ -4,12 +4,39 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/clock.h"
 
 namespace console {
 
 std::unique_ptr<Backend> SelectBackend();  // backend_select.cpp
+
+namespace {
+
+// Keys typed ahead stay in the keyboard buffer when one program of the suite starts the next,
+// as the BIOS buffer does on DOS: they are handed on through the environment.
+constexpr const char* kTypeAheadVariable = "CAMPO_TYPE_AHEAD";
+
+std::string EncodeTypeAhead(const std::deque<KeyPress>& keys) {
+    std::string text;
+    char item[16];
+    for (const KeyPress& key : keys) {
+        std::snprintf(item, sizeof item, "%02x%02x%02x", key.code, key.scan, key.modifiers);
+        text += item;
+    }
+    return text;
+}
+
+std::deque<KeyPress> DecodeTypeAhead(const char* text) {
+    std::deque<KeyPress> keys;
+    unsigned code, scan, modifiers;
+    for (; text && std::sscanf(text, "%2x%2x%2x", &code, &scan, &modifiers) == 3 && std::strlen(text) >= 6; text += 6)
+        keys.push_back({uint8_t(code), uint8_t(scan), uint8_t(modifiers)});
+    return keys;
+}
+
+}  // namespace
 
 Machine& Machine::Get() {
     static Machine machine;
@@ -32,7 +59,8 @@ void Machine::StartWith(std::unique_ptr<Backend> backend, const std::string& nam
                         const std::string& capture_dir) {
     backend_ = std::move(backend);
     program_name = name;
-    queue.clear();
+    queue = DecodeTypeAhead(std::getenv(kTypeAheadVariable));
+    unsetenv(kTypeAheadVariable);
     pending_scan = -1;
     traps = {};
     pending_trap = nullptr;
@@ -163,6 +191,7 @@ void Machine::Exit(ExitKind kind, int status, const std::string& host_program) {
     }
     if (kind == ExitKind::Chain) {
         backend_->Leave(LeaveKind::Chain);
+        if (!queue.empty()) setenv(kTypeAheadVariable, EncodeTypeAhead(queue).c_str(), 1);
         CarryClockToNextProgram();
         const char* argv[] = {host_program.c_str(), nullptr};
         execv(host_program.c_str(), const_cast<char* const*>(argv));
