@@ -60,6 +60,19 @@ TEST(ShellNavigation, F3DuringAFirstQuestionLeadsToTheModuleMenuWithoutRunningAn
     }
 }
 
+TEST(ShellNavigation, AfterAnF3ActionTheTrapStaysOnInTheModuleMenu) {
+    // Nothing switches the trap off: F3 there enters the module menu once more, and the key
+    // that ended the wait is dropped.
+    RunResult again = RunShell("11{F3}\n{F3}x");
+    EXPECT_TRUE(ShowsModuleMenu(again.LastSnapshot()));
+    EXPECT_EQ(InstallFileReads(again), 3);
+    EXPECT_TRUE(again.EventsNamed("BEEP").empty());
+
+    RunResult leave = RunShell("11{F3}\n{ESC}");
+    ASSERT_EQ(leave.EventsNamed("CHAIN").size(), 1u);
+    EXPECT_EQ(leave.EventsNamed("CHAIN")[0].args, "C:\\CAMPO\\datos\\etapa\\etapa-1.exe");
+}
+
 TEST(ShellNavigation, F3AtTheDisplayChoiceTakesEffectWithTheNextKey) {
     RunResult run = RunShell("21c:\\\n{F3}n");
     EXPECT_TRUE(OperationCommands(run).empty());
