@@ -42,14 +42,21 @@ public:
     }
 
     void Present(const ScreenView& view) override {
-        if (picture_.Update(view)) surface_->UploadPicture(picture_.mode(), picture_.pixels());
+        // A program that polls presents at every poll; only a change is drawn again, so a
+        // menu waiting for a key costs next to nothing.
+        bool changed = picture_.Update(view);
+        if (changed) surface_->UploadPicture(picture_.mode(), picture_.pixels());
+        const int row = std::clamp(view.cursor_row, 1, view.mode->rows);
+        const int column = std::clamp(view.cursor_column, 1, view.mode->columns);
+        const uint32_t colour = picture_.ColourOf(view.CellAt(row, column).foreground);
+        if (view.cursor_visible != cursor_visible_ || row != cursor_row_ || column != cursor_column_ ||
+            colour != cursor_colour_)
+            changed = true;
         cursor_visible_ = view.cursor_visible;
-        cursor_row_ = view.cursor_row;
-        cursor_column_ = view.cursor_column;
-        const Cell& cell = view.CellAt(std::clamp(cursor_row_, 1, view.mode->rows),
-                                       std::clamp(cursor_column_, 1, view.mode->columns));
-        cursor_colour_ = picture_.ColourOf(cell.foreground);
-        needs_drawing_ = true;
+        cursor_row_ = row;
+        cursor_column_ = column;
+        cursor_colour_ = colour;
+        if (changed) needs_drawing_ = true;
     }
 
     WaitOutcome WaitForInput(double deadline, WaitKind, KeySink& sink) override {

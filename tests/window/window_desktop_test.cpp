@@ -1,0 +1,184 @@
+// Whole programs in real windows on a private Xvfb display: what the window shows is compared
+// with the indexed PNG the capture wrote for the same moment, keys are typed with xdotool, and
+// the window is closed as a window manager closes it.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/support/headless_run.h"
+#include "tests/window/windowed_program.h"
+#include "tests/window/x_session.h"
+
+namespace window_test {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const char* kTitle = "CampoMAX 1.0";
+
+class WindowDesktopTest : public testing::Test {
+protected:
+    void SetUp() override {
+        session_ = XSession::Start();
+        if (!session_) GTEST_SKIP() << "Xvfb or xdotool is not installed, or Xvfb didn't start";
+        work_ = MakeTempFolder("campo-window");
+    }
+
+    std::unique_ptr<WindowedProgram> StartProgram(const fs::path& program, std::map<std::string, std::string> env) {
+        if (!env.count("CAMPO_DRIVE_C")) {
+            fs::create_directories(work_ / "drive-c");
+            env["CAMPO_DRIVE_C"] = (work_ / "drive-c").string();
+        }
+        return std::make_unique<WindowedProgram>(program, session_->display_name(), work_, env);
+    }
+
+    static fs::path SuiteProgram(const std::string& name) { return testing_support::BuildDir() / "bin" / name; }
+    static fs::path TestProgram(const std::string& name) { return testing_support::BuildDir() / "tests" / name; }
+
+    // Waits until the window shows what the snapshot's PNG holds; the mismatches at the end.
+    int WaitUntilWindowShows(Window window, const fs::path& snapshot_txt) {
+        Picture frame = ReadPng(fs::path(snapshot_txt).replace_extension(".png"));
+        int mismatches = -1;
+        auto give_up = std::chrono::steady_clock::now() + seconds(10);
+        do {
+            mismatches = CountMismatches(frame, session_->Grab(window));
+            if (mismatches == 0) break;
+            std::this_thread::sleep_for(milliseconds(30));
+        } while (std::chrono::steady_clock::now() < give_up);
+        return mismatches;
+    }
+
+    void Type(Window window, const std::vector<std::string>& xdotool_arguments) {
+        session_->Focus(window);
+        ASSERT_TRUE(session_->XdoTool(xdotool_arguments));
+    }
+
+    std::unique_ptr<XSession> session_;
+    fs::path work_;
+};
+
+TEST_F(WindowDesktopTest, MainMenuAndHelpScreenLookAsCapturedAndClosingEndsTheProgram) {
+    if (!fs::exists(SuiteProgram("etapa-1")) || !fs::exists(testing_support::BuildDir() / "drive-c"))
+        GTEST_SKIP() << "etapa-1 or the ready drive C isn't built";
+    auto program = StartProgram(SuiteProgram("etapa-1"), {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
+                                                         {"CAMPO_WINDOW_PLACE", "20,10,800,600,0"}});
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    int x, y, width, height;
+    ASSERT_TRUE(session_->GetGeometry(window, x, y, width, height));
+    EXPECT_EQ((std::array{x, y, width, height}), (std::array{20, 10, 800, 600}));
+
+    fs::path title = WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10));
+    ASSERT_FALSE(title.empty()) << program->Stderr();
+    EXPECT_EQ(WaitUntilWindowShows(window, title), 0);
+
+    Type(window, {"key", "space"});
+    fs::path menu = WaitForSnapshotWith(program->capture_dir(), "Shell de MS-DOS", seconds(10));
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(WaitUntilWindowShows(window, menu), 0);
+
+    Type(window, {"key", "F1"});
+    fs::path help = WaitForSnapshotWith(program->capture_dir(), "AYUDA EN EL MENÚ PRINCIPAL", seconds(10));
+    ASSERT_FALSE(help.empty()) << "F1 didn't open the help screen";
+    EXPECT_EQ(WaitUntilWindowShows(window, help), 0);
+
+    session_->RequestClose(window);
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+    std::string events = ReadText(program->capture_dir() / "events.log");
+    EXPECT_NE(events.find("etapa-1 END 0"), std::string::npos) << events;
+}
+
+TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
+    auto program = StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,1280,960,0"}});
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Nombre:", seconds(10)).empty());
+
+    // While the line is read, the cursor blinks in the cell where the next character goes:
+    // row 2, column 10 of 8×8 cells, its two bottom lines, at scale 2 in both directions
+    // after the 200 lines are stretched to 480.
+    bool seen_lit = false, seen_dark = false;
+    const int cursor_x = 9 * 8 * 4 + 4, cursor_y = int((15 + 0.5) * 960 / 200);
+    for (int i = 0; i < 40 && !(seen_lit && seen_dark); ++i) {
+        Picture shown = session_->Grab(window);
+        ASSERT_GT(shown.width, cursor_x);
+        (shown.At(cursor_x, cursor_y) == 0xFFFFFF ? seen_lit : seen_dark) = true;
+        std::this_thread::sleep_for(milliseconds(25));
+    }
+    EXPECT_TRUE(seen_lit && seen_dark) << "lit " << seen_lit << ", dark " << seen_dark;
+
+    Type(window, {"type", "--delay", "30", "Peña"});
+    Type(window, {"key", "Return"});
+    fs::path greeting = WaitForSnapshotWith(program->capture_dir(), "Hola Peña", seconds(10));
+    ASSERT_FALSE(greeting.empty()) << program->Stderr();
+    EXPECT_EQ(WaitUntilWindowShows(window, greeting), 0);
+
+    Type(window, {"key", "ctrl+F5"});
+    fs::path shot = work_ / "campomax-001.png";
+    auto give_up = std::chrono::steady_clock::now() + seconds(10);
+    while (!fs::exists(shot) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(milliseconds(20));
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_NE(program->Stderr().find("campomax-001.png"), std::string::npos) << program->Stderr();
+    Picture saved = ReadPng(shot);
+    Picture shown = session_->Grab(window);
+    EXPECT_EQ(saved.width, 1280);
+    EXPECT_EQ(saved.height, 960);
+    EXPECT_TRUE(saved.rgb == shown.rgb) << "the screenshot differs from the window";
+
+    Type(window, {"key", "Escape"});
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+    std::string events = ReadText(program->capture_dir() / "events.log");
+    EXPECT_NE(events.find("window-probe BEEP"), std::string::npos) << events;
+}
+
+TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {
+    auto program = StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    Type(window, {"key", "x", "Return"});
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Hola x", seconds(10)).empty());
+    std::this_thread::sleep_for(milliseconds(200));
+    long before = program->CpuTicks();
+    std::this_thread::sleep_for(seconds(1));
+    long used = program->CpuTicks() - before;
+    // A waiting loop that spins would take all of the second (100 ticks).
+    EXPECT_LE(used, 5) << "ticks in one idle second";
+    session_->RequestClose(window);
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+}
+
+TEST_F(WindowDesktopTest, AChainedProgramOpensItsWindowWhereTheLastOneWas) {
+    if (!fs::exists(SuiteProgram("etapa-1")) || !fs::exists(SuiteProgram("etapa0")) ||
+        !fs::exists(testing_support::BuildDir() / "drive-c"))
+        GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
+    auto program = StartProgram(SuiteProgram("etapa-1"), {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
+                                                         {"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
+    // Moved and resized by the person, then option 0 starts the shell module.
+    ASSERT_TRUE(session_->XdoTool({"windowmove", std::to_string(window), "30", "40"}));
+    ASSERT_TRUE(session_->XdoTool({"windowsize", std::to_string(window), "900", "700"}));
+    Type(window, {"key", "space"});
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Shell de MS-DOS", seconds(10)).empty());
+    Type(window, {"key", "0"});
+    // The process stays and its image is replaced, so the X server may hand the new window
+    // the old one's id: the new window is known by what it shows.
+    fs::path module_menu = WaitForSnapshotWith(program->capture_dir(), "Operaciones con archivos", seconds(10));
+    ASSERT_FALSE(module_menu.empty()) << program->Stderr();
+    Window next = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(next, 0u);
+    EXPECT_EQ(WaitUntilWindowShows(next, module_menu), 0);
+    EXPECT_EQ(session_->CountWindows(kTitle), 1) << "the first program's window stayed";
+    int x, y, width, height;
+    ASSERT_TRUE(session_->GetGeometry(next, x, y, width, height));
+    EXPECT_EQ((std::array{x, y, width, height}), (std::array{30, 40, 900, 700}));
+    session_->RequestClose(next);
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+}
+
+}  // namespace
+}  // namespace window_test

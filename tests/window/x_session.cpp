@@ -1,0 +1,196 @@
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+// After Xlib, whose Window is the same unsigned long as ours.
+#include "tests/window/x_session.h"
+
+namespace window_test {
+
+namespace {
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find(':', start);
+        std::string folder = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Reads the display number Xvfb writes to its -displayfd once it accepts connections.
+std::optional<std::string> ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
+    std::string number;
+    auto give_up = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < give_up) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (poll(&waiting, 1, 100) <= 0) continue;
+        char c;
+        if (read(fd, &c, 1) != 1) return std::nullopt;
+        if (c == '\n') return number.empty() ? std::nullopt : std::optional(number);
+        number += c;
+    }
+    return std::nullopt;
+}
+
+void StopServer(int pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+std::string WindowTitle(Display* display, Window window) {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name) title = name;
+    if (name) XFree(name);
+    return title;
+}
+
+}  // namespace
+
+std::unique_ptr<XSession> XSession::Start() {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) return nullptr;
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return nullptr;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipe_fds[0]);
+        std::string fd = std::to_string(pipe_fds[1]);
+        int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, STDIN_FILENO);
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    if (pid < 0) {
+        close(pipe_fds[0]);
+        return nullptr;
+    }
+    std::optional<std::string> number = ReadDisplayNumber(pipe_fds[0], std::chrono::seconds(15));
+    close(pipe_fds[0]);
+    if (!number) {
+        StopServer(pid);
+        return nullptr;
+    }
+    std::string name = ":" + *number;
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display) {
+        StopServer(pid);
+        return nullptr;
+    }
+    XSetErrorHandler(IgnoreXErrors);  // a window may vanish while it's being looked at
+    return std::make_unique<XSession>(pid, name, display);
+}
+
+XSession::~XSession() {
+    if (display_) XCloseDisplay(display_);
+    StopServer(server_pid_);
+}
+
+std::vector<Window> XSession::TopLevelWindows(const std::string& title) {
+    std::vector<Window> found;
+    Window root_return, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i)
+        if (WindowTitle(display_, children[i]) == title) found.push_back(children[i]);
+    if (children) XFree(children);
+    return found;
+}
+
+Window XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    auto give_up = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (Window window : TopLevelWindows(title)) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable)
+                return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < give_up);
+    return 0;
+}
+
+int XSession::CountWindows(const std::string& title) { return int(TopLevelWindows(title).size()); }
+
+bool XSession::GetGeometry(Window window, int& x, int& y, int& width, int& height) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) return false;
+    Window child;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+Picture XSession::Grab(Window window) {
+    Picture picture;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) return picture;
+    XImage* image = XGetImage(display_, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.rgb.resize(size_t(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.rgb[size_t(y) * picture.width + x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return picture;
+}
+
+void XSession::Focus(Window window) {
+    XRaiseWindow(display_, window);
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
+void XSession::RequestClose(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
+
+bool XSession::XdoTool(const std::vector<std::string>& arguments) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display_name_.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>("xdotool"));
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp("xdotool", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace window_test
