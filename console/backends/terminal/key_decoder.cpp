@@ -104,6 +104,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out, bool q
     bool described_prefix = std::any_of(described_.begin(), described_.end(),
                                         [&](const KeySequence& s) { return s.bytes.starts_with(held); });
     if (held.size() == 1) return quiet ? escape_alone() : Step::NeedMore;
+    if (described_prefix && !quiet) return Step::NeedMore;
 
     const uint8_t second = uint8_t(held[1]);
     if (second == '[') {
@@ -145,7 +146,6 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out, bool q
         out.push_back(Key(*key));
         return Step::Done;
     }
-    if (described_prefix && !quiet) return Step::NeedMore;
     // ESC and a printable key together: the key with Alt held.
     if (second >= 0x20 && second < 0x7F) {
         if (std::optional<KeyPress> key = AltKey(second)) {

@@ -43,6 +43,24 @@ void ScreenWriter::MoveTo(int row, int column, std::string& out) {
     cursor_column_ = column;
 }
 
+// Rewriting a few unchanged cells in the colours already selected is shorter than a cursor
+// move, as between the words of a notice.
+bool ScreenWriter::FillGap(const Layout& layout, int row, int column, std::string& out) {
+    constexpr int kMaxGap = 4;
+    const int gap = layout.left + column - cursor_column_;
+    if (cursor_row_ != layout.top + row || gap <= 0 || gap > kMaxGap || !colours_known_) return false;
+    const int first = cursor_column_ - layout.left;
+    for (int c = first; c < column; ++c) {
+        const size_t i = size_t(row) * layout.grid_columns + c;
+        const TermCell& cell = shown_[i];
+        if (!known_[i] || cell.background != background_ || (cell.glyph != U' ' && cell.foreground != foreground_))
+            return false;
+    }
+    for (int c = first; c < column; ++c) AppendGlyph(out, shown_[size_t(row) * layout.grid_columns + c].glyph);
+    cursor_column_ += gap;
+    return true;
+}
+
 void ScreenWriter::Write(const ScreenFrame& frame, int terminal_columns, std::string& out) {
     const Layout& layout = frame.layout();
     const size_t count = frame.cells().size();
@@ -65,7 +83,7 @@ void ScreenWriter::Write(const ScreenFrame& frame, int terminal_columns, std::st
             const size_t i = size_t(row) * layout.grid_columns + column;
             const TermCell& wanted = frame.At(row, column);
             if (known_[i] && SameLook(shown_[i], wanted)) continue;
-            MoveTo(layout.top + row, layout.left + column, out);
+            if (!FillGap(layout, row, column, out)) MoveTo(layout.top + row, layout.left + column, out);
             // A blank shows only its background: the foreground selected may stay.
             const bool blank = wanted.glyph == U' ';
             const bool new_foreground = !colours_known_ || (!blank && wanted.foreground != foreground_);

@@ -26,6 +26,7 @@ public:
 
 private:
     void MoveTo(int row, int column, std::string& out);
+    bool FillGap(const Layout& layout, int row, int column, std::string& out);
 
     Layout shown_layout_;
     std::vector<TermCell> shown_;

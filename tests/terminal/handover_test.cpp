@@ -1,0 +1,32 @@
+#include "console/backends/terminal/handover_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace console::terminal;
+
+TEST(TerminalHandover, RoundTripsEveryField) {
+    HandoverText text;
+    text.valid = true;
+    text.handover = {9, 25, 80, std::string("\x1b[1", 3), "etapa0: fallo\n"};
+    text.terminal_modes = std::string("\0\x01\xff modes", 9);
+    HandoverText back = ParseHandover(FormatHandover(text));
+    ASSERT_TRUE(back.valid);
+    EXPECT_EQ(back.handover.mode, 9);
+    EXPECT_EQ(back.handover.rows, 25);
+    EXPECT_EQ(back.handover.columns, 80);
+    EXPECT_EQ(back.handover.pending_input, text.handover.pending_input);
+    EXPECT_EQ(back.handover.error_text, text.handover.error_text);
+    EXPECT_EQ(back.terminal_modes, text.terminal_modes);
+}
+
+TEST(TerminalHandover, RefusesWhatItDidNotWrite) {
+    for (const char* bad : {"", "1", "2 9 25 80 - - -", "1 9 25 80 abc - -", "1 9 25 80 zz - -", "1 x 25 80 - - -",
+                            "1 9 25 80 - - - extra", "1 -9 25 80 - - -", "1 9 25 99999999 - - -"}) {
+        EXPECT_FALSE(ParseHandover(bad).valid) << bad;
+    }
+    EXPECT_TRUE(ParseHandover("1 9 25 80 - - -").valid);
+}
+
+}  // namespace
