@@ -92,7 +92,8 @@ TEST(ShellOperations, AKeyOnTheCommandScreenDrawsTheReturnSubmenuAnew) {
     const std::pair<const char*, const char*> cases[] = {
         {"11a\nb\nx", "1.- Copiar un archivo."},
         {"22nuevo\n{DOWN}", "1.- Mostrar el contenido de un directorio."},
-        {"33a:\nx\n ", "1.- Dar formato a un disco."},
+        // A drive that is not there: label complains at once and asks nothing.
+        {"33q:\nx\n ", "1.- Dar formato a un disco."},
         {"4225\n12\n99\nq", "1.- Cambiar la hora actual."},
     };
     for (const auto& [keys, first_option] : cases) {
