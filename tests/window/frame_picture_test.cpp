@@ -61,7 +61,8 @@ TEST(FramePicture, Mode13ShowsTheWholeColourTable) {
     }
     FramePicture picture;
     ASSERT_TRUE(picture.Update(screen.View()));
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(picture.pixels()[size_t(i)], ArgbOf(screen.dac[size_t(i)])) << i;
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(picture.pixels()[size_t(i)], ArgbOf(screen.dac[size_t(i)])) << i;
 }
 
 TEST(FramePicture, LooksAgainAtChangedRowsAndAtEveryPixelAfterAColourTableChange) {

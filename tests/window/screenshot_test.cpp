@@ -31,7 +31,8 @@ TEST(FreeScreenshotName, TakesTheFirstNumberNotInUse) {
 
 TEST(WriteRgbPng, WritesThePixelsAndNeverOverwrites) {
     fs::path folder = FreshFolder();
-    const std::vector<uint32_t> pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF123456, 0xFFFFFFFF, 0xFF000000};
+    const std::vector<uint32_t> pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+                                          0xFF123456, 0xFFFFFFFF, 0xFF000000};
     fs::path file = folder / "campomax-001.png";
     ASSERT_TRUE(WriteRgbPng(file, pixels, 3, 2));
 
@@ -43,10 +44,11 @@ TEST(WriteRgbPng, WritesThePixelsAndNeverOverwrites) {
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    const std::vector<uint8_t> expected = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0x12, 0x34, 0x56, 255, 255, 255, 0, 0, 0};
+    const std::vector<uint8_t> expected = {255,  0,    0,    0,   255, 0,   0, 0, 255,
+                                           0x12, 0x34, 0x56, 255, 255, 255, 0, 0, 0};
     EXPECT_EQ(rgb, expected);
 
-    EXPECT_FALSE(WriteRgbPng(file, pixels, 3, 2));       // it exists now
+    EXPECT_FALSE(WriteRgbPng(file, pixels, 3, 2));              // it exists now
     EXPECT_FALSE(WriteRgbPng(folder / "b.png", pixels, 4, 2));  // fewer pixels than the size says
     EXPECT_FALSE(fs::exists(folder / "b.png"));
     fs::remove_all(folder);

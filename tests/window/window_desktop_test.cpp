@@ -27,7 +27,8 @@ protected:
         work_ = MakeTempFolder("campo-window");
     }
 
-    std::unique_ptr<WindowedProgram> StartProgram(const fs::path& program, std::map<std::string, std::string> env) {
+    std::unique_ptr<WindowedProgram> StartProgram(const fs::path& program,
+                                                  std::map<std::string, std::string> env) {
         if (!env.count("CAMPO_DRIVE_C")) {
             fs::create_directories(work_ / "drive-c");
             env["CAMPO_DRIVE_C"] = (work_ / "drive-c").string();
@@ -35,8 +36,12 @@ protected:
         return std::make_unique<WindowedProgram>(program, session_->display_name(), work_, env);
     }
 
-    static fs::path SuiteProgram(const std::string& name) { return testing_support::BuildDir() / "bin" / name; }
-    static fs::path TestProgram(const std::string& name) { return testing_support::BuildDir() / "tests" / name; }
+    static fs::path SuiteProgram(const std::string& name) {
+        return testing_support::BuildDir() / "bin" / name;
+    }
+    static fs::path TestProgram(const std::string& name) {
+        return testing_support::BuildDir() / "tests" / name;
+    }
 
     // Waits until the window shows what the snapshot's PNG holds; the mismatches at the end.
     int WaitUntilWindowShows(Window window, const fs::path& snapshot_txt) {
@@ -61,10 +66,12 @@ protected:
 };
 
 TEST_F(WindowDesktopTest, MainMenuAndHelpScreenLookAsCapturedAndClosingEndsTheProgram) {
-    if (!fs::exists(SuiteProgram("etapa-1")) || !fs::exists(testing_support::BuildDir() / "drive-c"))
+    if (!fs::exists(SuiteProgram("etapa-1")) ||
+        !fs::exists(testing_support::BuildDir() / "drive-c"))
         GTEST_SKIP() << "etapa-1 or the ready drive C isn't built";
-    auto program = StartProgram(SuiteProgram("etapa-1"), {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
-                                                         {"CAMPO_WINDOW_PLACE", "20,10,800,600,0"}});
+    auto program = StartProgram(SuiteProgram("etapa-1"),
+                                {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
+                                 {"CAMPO_WINDOW_PLACE", "20,10,800,600,0"}});
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     int x, y, width, height;
@@ -81,7 +88,8 @@ TEST_F(WindowDesktopTest, MainMenuAndHelpScreenLookAsCapturedAndClosingEndsThePr
     EXPECT_EQ(WaitUntilWindowShows(window, menu), 0);
 
     Type(window, {"key", "F1"});
-    fs::path help = WaitForSnapshotWith(program->capture_dir(), "AYUDA EN EL MENÚ PRINCIPAL", seconds(10));
+    fs::path help =
+        WaitForSnapshotWith(program->capture_dir(), "AYUDA EN EL MENÚ PRINCIPAL", seconds(10));
     ASSERT_FALSE(help.empty()) << "F1 didn't open the help screen";
     EXPECT_EQ(WaitUntilWindowShows(window, help), 0);
 
@@ -92,7 +100,8 @@ TEST_F(WindowDesktopTest, MainMenuAndHelpScreenLookAsCapturedAndClosingEndsThePr
 }
 
 TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
-    auto program = StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,1280,960,0"}});
+    auto program =
+        StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,1280,960,0"}});
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Nombre:", seconds(10)).empty());
@@ -119,7 +128,8 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     Type(window, {"key", "ctrl+F5"});
     fs::path shot = work_ / "campomax-001.png";
     auto give_up = std::chrono::steady_clock::now() + seconds(10);
-    while (!fs::exists(shot) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(milliseconds(20));
+    while (!fs::exists(shot) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(milliseconds(20));
     std::this_thread::sleep_for(milliseconds(100));
     EXPECT_NE(program->Stderr().find("campomax-001.png"), std::string::npos) << program->Stderr();
     Picture saved = ReadPng(shot);
@@ -135,7 +145,8 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
 }
 
 TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {
-    auto program = StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
+    auto program =
+        StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     Type(window, {"key", "x", "Return"});
@@ -154,8 +165,9 @@ TEST_F(WindowDesktopTest, AChainedProgramOpensItsWindowWhereTheLastOneWas) {
     if (!fs::exists(SuiteProgram("etapa-1")) || !fs::exists(SuiteProgram("etapa0")) ||
         !fs::exists(testing_support::BuildDir() / "drive-c"))
         GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
-    auto program = StartProgram(SuiteProgram("etapa-1"), {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
-                                                         {"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
+    auto program = StartProgram(SuiteProgram("etapa-1"),
+                                {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
+                                 {"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
@@ -163,11 +175,13 @@ TEST_F(WindowDesktopTest, AChainedProgramOpensItsWindowWhereTheLastOneWas) {
     ASSERT_TRUE(session_->XdoTool({"windowmove", std::to_string(window), "30", "40"}));
     ASSERT_TRUE(session_->XdoTool({"windowsize", std::to_string(window), "900", "700"}));
     Type(window, {"key", "space"});
-    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Shell de MS-DOS", seconds(10)).empty());
+    ASSERT_FALSE(
+        WaitForSnapshotWith(program->capture_dir(), "Shell de MS-DOS", seconds(10)).empty());
     Type(window, {"key", "0"});
     // The process stays and its image is replaced, so the X server may hand the new window
     // the old one's id: the new window is known by what it shows.
-    fs::path module_menu = WaitForSnapshotWith(program->capture_dir(), "Operaciones con archivos", seconds(10));
+    fs::path module_menu =
+        WaitForSnapshotWith(program->capture_dir(), "Operaciones con archivos", seconds(10));
     ASSERT_FALSE(module_menu.empty()) << program->Stderr();
     Window next = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(next, 0u);

@@ -4,7 +4,9 @@
 
 namespace console::window {
 
-void PrintTo(const Rect& r, std::ostream* out) { *out << r.width << "x" << r.height << "+" << r.x << "+" << r.y; }
+void PrintTo(const Rect& r, std::ostream* out) {
+    *out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
+}
 
 namespace {
 
@@ -21,7 +23,8 @@ TEST(PictureRect, TakesTheLargestWholeMultipleAndCentresIt) {
         {1920, 1080, {320, 60, 1280, 960}},  // a wide screen: bars left and right
         {2000, 1500, {40, 30, 1920, 1440}},
     };
-    for (const Case& c : cases) EXPECT_EQ(PictureRect(c.width, c.height), c.expected) << c.width << "x" << c.height;
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureRect(c.width, c.height), c.expected) << c.width << "x" << c.height;
 }
 
 TEST(PictureRect, AWindowSmallerThanOneMultipleStillGetsA4By3Picture) {
@@ -43,21 +46,24 @@ TEST(InitialScale, LeavesRoomForATitleBar) {
 // gives exactly the window pixels that show a frame pixel: checked for every pixel of every
 // mode at several picture sizes, the stretched 350 and 200 lines included.
 TEST(MapToWindow, AgreesWithCentreSamplingForEveryPixel) {
-    const Rect pictures[] = {{0, 0, 640, 480}, {10, 20, 1280, 960}, {0, 0, 1920, 1440}, {67, 0, 266, 200}};
+    const Rect pictures[] = {
+        {0, 0, 640, 480}, {10, 20, 1280, 960}, {0, 0, 1920, 1440}, {67, 0, 266, 200}};
     for (int mode_number : {9, 12, 13}) {
         const ModeInfo& mode = ModeInfoFor(mode_number);
         for (const Rect& picture : pictures) {
             for (int x = 0; x < mode.width; ++x) {
                 Rect span = MapToWindow(picture, mode, x, 0, x + 1, 1);
                 for (int p = span.x; p < span.x + span.width; ++p)
-                    ASSERT_EQ(int((p - picture.x + 0.5) * mode.width / picture.width), x) << mode_number;
+                    ASSERT_EQ(int((p - picture.x + 0.5) * mode.width / picture.width), x)
+                        << mode_number;
                 Rect next = MapToWindow(picture, mode, x + 1, 0, x + 2, 1);
                 ASSERT_EQ(span.x + span.width, next.x) << "gap or overlap after column " << x;
             }
             for (int y = 0; y < mode.height; ++y) {
                 Rect span = MapToWindow(picture, mode, 0, y, 1, y + 1);
                 for (int p = span.y; p < span.y + span.height; ++p)
-                    ASSERT_EQ(int((p - picture.y + 0.5) * mode.height / picture.height), y) << mode_number;
+                    ASSERT_EQ(int((p - picture.y + 0.5) * mode.height / picture.height), y)
+                        << mode_number;
             }
             Rect whole = MapToWindow(picture, mode, 0, 0, mode.width, mode.height);
             EXPECT_EQ(whole, picture) << mode_number;

@@ -27,7 +27,8 @@ TEST(TranslateKeyDown, GivesTheDosKeys) {
         {Key(SDL_SCANCODE_F10), KeyAction::Press, KeyPress::Extended(0x44)},
         {Key(SDL_SCANCODE_F11), KeyAction::Press, KeyPress::Extended(keys::kF11)},
         {Key(SDL_SCANCODE_F12), KeyAction::Press, KeyPress::Extended(keys::kF12)},
-        {Key(SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT), KeyAction::Press, KeyPress::Extended(keys::kF1, keys::kShift)},
+        {Key(SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT), KeyAction::Press,
+         KeyPress::Extended(keys::kF1, keys::kShift)},
         {Key(SDL_SCANCODE_UP), KeyAction::Press, KeyPress::Extended(keys::kUp)},
         {Key(SDL_SCANCODE_PAGEDOWN), KeyAction::Press, KeyPress::Extended(keys::kPageDown)},
         {Key(SDL_SCANCODE_DELETE), KeyAction::Press, KeyPress::Extended(keys::kDelete)},
@@ -46,9 +47,12 @@ TEST(TranslateKeyDown, GivesTheDosKeys) {
         {Key(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL), KeyAction::Screenshot, {}},
         {Key(SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL), KeyAction::Break, {}},
         {Key(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL), KeyAction::Break, {}},
-        {Key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), KeyAction::Press, KeyPress::Character(1, keys::kCtrl)},
-        {Key(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL), KeyAction::Press, KeyPress::Character(26, keys::kCtrl)},
-        {Key(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL), KeyAction::Paste, KeyPress::Character(22, keys::kCtrl)},
+        {Key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), KeyAction::Press,
+         KeyPress::Character(1, keys::kCtrl)},
+        {Key(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL), KeyAction::Press,
+         KeyPress::Character(26, keys::kCtrl)},
+        {Key(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL), KeyAction::Paste,
+         KeyPress::Character(22, keys::kCtrl)},
         {Key(SDL_SCANCODE_INSERT, SDLK_INSERT, KMOD_LSHIFT), KeyAction::Paste,
          KeyPress::Extended(keys::kInsert, keys::kShift)},
         // Keys that type: their text comes as a text event, nothing here.
@@ -88,7 +92,11 @@ TEST(PasteKeys, TypesTheFirstLineUpToTheEndOfTheRow) {
     EXPECT_EQ(Codes(PasteKeys("abc", 0)), "");
     EXPECT_EQ(Codes(PasteKeys("a\tb", 80)), "a b");
     EXPECT_EQ(Codes(PasteKeys("5 €, ☺", 80)), "5 ?, ?");
-    EXPECT_EQ(Codes(PasteKeys("a\x07" "b\x7f" "c", 80)), "abc");
+    EXPECT_EQ(Codes(PasteKeys("a\x07"
+                              "b\x7f"
+                              "c",
+                              80)),
+              "abc");
     // Broken UTF-8 from another program is pasted as "?", not read past its end.
     EXPECT_EQ(Codes(PasteKeys("ab\xC3", 80)), "ab?");
     EXPECT_EQ(Codes(PasteKeys("", 80)), "");

@@ -24,7 +24,8 @@ fs::path MakeTempFolder(const std::string& stem) {
     return pattern;
 }
 
-WindowedProgram::WindowedProgram(const fs::path& program, const std::string& display, const fs::path& work,
+WindowedProgram::WindowedProgram(const fs::path& program, const std::string& display,
+                                 const fs::path& work,
                                  const std::map<std::string, std::string>& environment)
     : work_(work), capture_dir_(work / "capture"), stderr_file_(work / "stderr") {
     pid_ = fork();
@@ -102,11 +103,13 @@ std::vector<fs::path> SnapshotFiles(const fs::path& capture_dir) {
     return files;
 }
 
-fs::path WaitForSnapshotWith(const fs::path& capture_dir, const std::string& text, std::chrono::milliseconds timeout) {
+fs::path WaitForSnapshotWith(const fs::path& capture_dir, const std::string& text,
+                             std::chrono::milliseconds timeout) {
     auto give_up = std::chrono::steady_clock::now() + timeout;
     do {
         for (const fs::path& file : SnapshotFiles(capture_dir))
-            if (ReadText(file).find(text) != std::string::npos && fs::exists(fs::path(file).replace_extension(".png")))
+            if (ReadText(file).find(text) != std::string::npos &&
+                fs::exists(fs::path(file).replace_extension(".png")))
                 return file;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < give_up);
@@ -133,7 +136,8 @@ Picture ReadPng(const fs::path& file) {
     picture.height = int(image.height);
     picture.rgb.resize(size_t(picture.width) * picture.height);
     for (size_t i = 0; i < picture.rgb.size(); ++i)
-        picture.rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+        picture.rgb[i] =
+            uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
     return picture;
 }
 

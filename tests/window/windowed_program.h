@@ -20,7 +20,8 @@ public:
     // Starts `program` with CAMPO_DISPLAY=window on `display`, its current folder, capture and
     // drive C in `work`, and `environment` on top.
     WindowedProgram(const std::filesystem::path& program, const std::string& display,
-                    const std::filesystem::path& work, const std::map<std::string, std::string>& environment);
+                    const std::filesystem::path& work,
+                    const std::map<std::string, std::string>& environment);
     WindowedProgram(const WindowedProgram&) = delete;
     WindowedProgram& operator=(const WindowedProgram&) = delete;
     ~WindowedProgram();  // stops it if it still runs
@@ -44,7 +45,8 @@ private:
 // The snapshots written so far, in order (their .txt files).
 std::vector<std::filesystem::path> SnapshotFiles(const std::filesystem::path& capture_dir);
 // Waits until a snapshot's text contains `text` (UTF-8); its .txt file, or empty at the timeout.
-std::filesystem::path WaitForSnapshotWith(const std::filesystem::path& capture_dir, const std::string& text,
+std::filesystem::path WaitForSnapshotWith(const std::filesystem::path& capture_dir,
+                                          const std::string& text,
                                           std::chrono::milliseconds timeout);
 std::string ReadText(const std::filesystem::path& file);
 // Any PNG as RGB; an empty picture when it can't be read.

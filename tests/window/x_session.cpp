@@ -1,5 +1,7 @@
-#include <X11/Xlib.h>
+#include "tests/window/x_session.h"
+
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,9 +11,6 @@
 
 #include <cstdlib>
 #include <thread>
-
-// After Xlib, whose Window is the same unsigned long as ours.
-#include "tests/window/x_session.h"
 
 namespace window_test {
 
@@ -23,7 +22,8 @@ bool OnPath(const std::string& program) {
     size_t start = 0;
     while (start <= rest.size()) {
         size_t end = rest.find(':', start);
-        std::string folder = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string folder =
+            rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
         if (end == std::string::npos) break;
         start = end + 1;
@@ -76,8 +76,8 @@ std::unique_ptr<XSession> XSession::Start() {
         dup2(null_fd, STDIN_FILENO);
         dup2(null_fd, STDOUT_FILENO);
         dup2(null_fd, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipe_fds[1]);
@@ -110,7 +110,9 @@ std::vector<Window> XSession::TopLevelWindows(const std::string& title) {
     std::vector<Window> found;
     Window root_return, parent, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children, &count)) return found;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children,
+                    &count))
+        return found;
     for (unsigned i = 0; i < count; ++i)
         if (WindowTitle(display_, children[i]) == title) found.push_back(children[i]);
     if (children) XFree(children);
@@ -122,7 +124,8 @@ Window XSession::WaitForWindow(const std::string& title, std::chrono::millisecon
     do {
         for (Window window : TopLevelWindows(title)) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable)
+            if (XGetWindowAttributes(display_, window, &attributes) &&
+                attributes.map_state == IsViewable)
                 return window;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -146,15 +149,16 @@ Picture XSession::Grab(Window window) {
     Picture picture;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, window, &attributes)) return picture;
-    XImage* image = XGetImage(display_, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display_, window, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image) return picture;
     picture.width = attributes.width;
     picture.height = attributes.height;
     picture.rgb.resize(size_t(picture.width) * picture.height);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
-            picture.rgb[size_t(y) * picture.width + x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+            picture.rgb[size_t(y) * picture.width + x] =
+                uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
     XDestroyImage(image);
     return picture;
 }
@@ -183,7 +187,8 @@ bool XSession::XdoTool(const std::vector<std::string>& arguments) {
         setenv("DISPLAY", display_name_.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>("xdotool"));
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         execvp("xdotool", argv.data());
         _exit(127);

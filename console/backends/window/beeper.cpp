@@ -48,7 +48,8 @@ void Beeper::Beep() {
     const int samples = int(sample_rate_ * kToneSeconds);
     const int half_period = std::max(1, sample_rate_ / (2 * kToneHertz));
     std::vector<int16_t> tone(static_cast<size_t>(samples));
-    for (int i = 0; i < samples; ++i) tone[size_t(i)] = (i / half_period) % 2 ? kAmplitude : int16_t(-kAmplitude);
+    for (int i = 0; i < samples; ++i)
+        tone[size_t(i)] = (i / half_period) % 2 ? kAmplitude : int16_t(-kAmplitude);
     SDL_QueueAudio(device_, tone.data(), Uint32(tone.size() * sizeof(int16_t)));
 }
 

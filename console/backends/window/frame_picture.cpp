@@ -5,14 +5,15 @@
 namespace console::window {
 
 uint32_t ArgbOf(Rgb6 colour) {
-    return 0xFF000000u | uint32_t(WidenComponent(colour.red)) << 16 | uint32_t(WidenComponent(colour.green)) << 8 |
-           uint32_t(WidenComponent(colour.blue));
+    return 0xFF000000u | uint32_t(WidenComponent(colour.red)) << 16 |
+           uint32_t(WidenComponent(colour.green)) << 8 | uint32_t(WidenComponent(colour.blue));
 }
 
 bool FramePicture::Update(const ScreenView& view) {
     const ModeInfo& mode = *view.mode;
     if (view.pixels.size() < size_t(mode.width) * mode.height || view.dac.size() < 256 ||
-        view.palette_registers.size() < 16 || view.changed_cells.size() < size_t(mode.rows) * mode.columns)
+        view.palette_registers.size() < 16 ||
+        view.changed_cells.size() < size_t(mode.rows) * mode.columns)
         return false;
     const bool new_shape = empty_ || mode.mode != mode_.mode;
     if (new_shape) {
@@ -30,7 +31,8 @@ bool FramePicture::Update(const ScreenView& view) {
     for (int row = 0; row < mode.rows; ++row) {
         const uint8_t* changed = view.changed_cells.data() + size_t(row) * mode.columns;
         bool row_changed = false;
-        for (int column = 0; column < mode.columns && !row_changed; ++column) row_changed = changed[column] != 0;
+        for (int column = 0; column < mode.columns && !row_changed; ++column)
+            row_changed = changed[column] != 0;
         if (!row_changed) continue;
         LookUpRows(view, row, 1);
         any = true;

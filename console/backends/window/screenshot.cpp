@@ -18,7 +18,8 @@ std::optional<std::filesystem::path> FreeScreenshotName(const std::filesystem::p
     return std::nullopt;
 }
 
-bool WriteRgbPng(const std::filesystem::path& file, std::span<const uint32_t> argb, int width, int height) {
+bool WriteRgbPng(const std::filesystem::path& file, std::span<const uint32_t> argb, int width,
+                 int height) {
     if (width <= 0 || height <= 0 || argb.size() < size_t(width) * size_t(height)) return false;
     FILE* out = std::fopen(file.c_str(), "wbx");  // never overwrite a file that appeared meanwhile
     if (!out) return false;
@@ -32,8 +33,8 @@ bool WriteRgbPng(const std::filesystem::path& file, std::span<const uint32_t> ar
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const uint32_t* line = argb.data() + size_t(y) * width;

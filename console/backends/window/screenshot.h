@@ -14,6 +14,7 @@ namespace console::window {
 std::optional<std::filesystem::path> FreeScreenshotName(const std::filesystem::path& folder);
 
 // Writes width × height pixels given as 0xAARRGGBB words, row after row.
-bool WriteRgbPng(const std::filesystem::path& file, std::span<const uint32_t> argb, int width, int height);
+bool WriteRgbPng(const std::filesystem::path& file, std::span<const uint32_t> argb, int width,
+                 int height);
 
 }  // namespace console::window

@@ -49,8 +49,8 @@ public:
         const int row = std::clamp(view.cursor_row, 1, view.mode->rows);
         const int column = std::clamp(view.cursor_column, 1, view.mode->columns);
         const uint32_t colour = picture_.ColourOf(view.CellAt(row, column).foreground);
-        if (view.cursor_visible != cursor_visible_ || row != cursor_row_ || column != cursor_column_ ||
-            colour != cursor_colour_)
+        if (view.cursor_visible != cursor_visible_ || row != cursor_row_ ||
+            column != cursor_column_ || colour != cursor_colour_)
             changed = true;
         cursor_visible_ = view.cursor_visible;
         cursor_row_ = row;
@@ -102,18 +102,25 @@ private:
     double NextBlinkChange(double now) const {
         return (std::floor(now / kBlinkHalfPeriodSeconds) + 1) * kBlinkHalfPeriodSeconds;
     }
-    bool CursorLit(double now) const { return int(std::floor(now / kBlinkHalfPeriodSeconds)) % 2 == 0; }
+    bool CursorLit(double now) const {
+        return int(std::floor(now / kBlinkHalfPeriodSeconds)) % 2 == 0;
+    }
 
     void DrawIfNeeded() {
         const bool lit = cursor_visible_ && CursorLit(Now());
         if (!needs_drawing_ && lit == cursor_drawn_lit_) return;
         window::CursorMark cursor;
-        if (lit) cursor = {true, window::CursorPixels(picture_.mode(), cursor_row_, cursor_column_), cursor_colour_};
+        if (lit)
+            cursor = {true, window::CursorPixels(picture_.mode(), cursor_row_, cursor_column_),
+                      cursor_colour_};
         std::optional<std::filesystem::path> screenshot;
         if (screenshot_requested_) {
             screenshot_requested_ = false;
             screenshot = window::FreeScreenshotName(std::filesystem::current_path());
-            if (!screenshot) std::fprintf(stderr, "No se puede guardar la captura: campomax-001.png a campomax-999.png ya existen\n");
+            if (!screenshot)
+                std::fprintf(stderr,
+                             "No se puede guardar la captura: campomax-001.png a campomax-999.png "
+                             "ya existen\n");
         }
         surface_->Draw(cursor, screenshot ? &*screenshot : nullptr);
         needs_drawing_ = false;
@@ -124,7 +131,8 @@ private:
     void WaitForEvents(double until, KeySink& sink) {
         SDL_Event event;
         int timeout_ms = -1;
-        if (until != kNoDeadline) timeout_ms = int(std::clamp(std::ceil((until - Now()) * 1000.0), 0.0, 3.6e6));
+        if (until != kNoDeadline)
+            timeout_ms = int(std::clamp(std::ceil((until - Now()) * 1000.0), 0.0, 3.6e6));
         if (!SDL_WaitEventTimeout(&event, timeout_ms)) return;
         do {
             HandleEvent(event, sink);
@@ -147,16 +155,22 @@ private:
             case SDL_TEXTINPUT:
                 for (KeyPress key : window::TextKeys(event.text.text)) Press(key, sink);
                 break;
-            case SDL_KEYDOWN: HandleKeyDown(event.key.keysym, sink); break;
-            default: break;
+            case SDL_KEYDOWN:
+                HandleKeyDown(event.key.keysym, sink);
+                break;
+            default:
+                break;
         }
     }
 
     void HandleKeyDown(const SDL_Keysym& keysym, KeySink& sink) {
         window::TranslatedKey translated = window::TranslateKeyDown(keysym);
         switch (translated.action) {
-            case KeyAction::None: break;
-            case KeyAction::Press: Press(translated.key, sink); break;
+            case KeyAction::None:
+                break;
+            case KeyAction::Press:
+                Press(translated.key, sink);
+                break;
             case KeyAction::Break:
                 sink.RequestBreak();
                 input_arrived_ = true;
@@ -174,7 +188,8 @@ private:
                     Press(translated.key, sink);
                     break;
                 }
-                for (KeyPress key : window::PasteKeys(ClipboardText(), picture_.mode().columns - cursor_column_ + 1))
+                for (KeyPress key : window::PasteKeys(ClipboardText(),
+                                                      picture_.mode().columns - cursor_column_ + 1))
                     Press(key, sink);
                 break;
         }

@@ -23,7 +23,8 @@ Rect PictureRect(int window_width, int window_height) {
 
 int InitialScale(int usable_width, int usable_height) {
     constexpr int kTitleBarAllowance = 64;
-    int scale = std::min(usable_width / kBaseWidth, (usable_height - kTitleBarAllowance) / kBaseHeight);
+    int scale =
+        std::min(usable_width / kBaseWidth, (usable_height - kTitleBarAllowance) / kBaseHeight);
     return std::max(scale, 1);
 }
 
@@ -54,7 +55,8 @@ Rect CursorPixels(const ModeInfo& mode, int row, int column) {
     row = std::clamp(row, 1, mode.rows);
     column = std::clamp(column, 1, mode.columns);
     constexpr int kCursorLines = 2;
-    return {(column - 1) * mode.cell_width, row * mode.cell_height - kCursorLines, mode.cell_width, kCursorLines};
+    return {(column - 1) * mode.cell_width, row * mode.cell_height - kCursorLines, mode.cell_width,
+            kCursorLines};
 }
 
 }  // namespace console::window

@@ -19,22 +19,33 @@ uint8_t ModifiersOf(uint16_t sdl_mod) {
 
 // The editing keys, and the keypad as editing keys while Num Lock is off.
 constexpr std::array<std::pair<SDL_Scancode, uint8_t>, 10> kEditingKeys = {{
-    {SDL_SCANCODE_UP, keys::kUp},       {SDL_SCANCODE_DOWN, keys::kDown},
-    {SDL_SCANCODE_LEFT, keys::kLeft},   {SDL_SCANCODE_RIGHT, keys::kRight},
-    {SDL_SCANCODE_HOME, keys::kHome},   {SDL_SCANCODE_END, keys::kEnd},
-    {SDL_SCANCODE_PAGEUP, keys::kPageUp}, {SDL_SCANCODE_PAGEDOWN, keys::kPageDown},
-    {SDL_SCANCODE_INSERT, keys::kInsert}, {SDL_SCANCODE_DELETE, keys::kDelete},
+    {SDL_SCANCODE_UP, keys::kUp},
+    {SDL_SCANCODE_DOWN, keys::kDown},
+    {SDL_SCANCODE_LEFT, keys::kLeft},
+    {SDL_SCANCODE_RIGHT, keys::kRight},
+    {SDL_SCANCODE_HOME, keys::kHome},
+    {SDL_SCANCODE_END, keys::kEnd},
+    {SDL_SCANCODE_PAGEUP, keys::kPageUp},
+    {SDL_SCANCODE_PAGEDOWN, keys::kPageDown},
+    {SDL_SCANCODE_INSERT, keys::kInsert},
+    {SDL_SCANCODE_DELETE, keys::kDelete},
 }};
 constexpr std::array<std::pair<SDL_Scancode, uint8_t>, 10> kKeypadKeys = {{
-    {SDL_SCANCODE_KP_8, keys::kUp},     {SDL_SCANCODE_KP_2, keys::kDown},
-    {SDL_SCANCODE_KP_4, keys::kLeft},   {SDL_SCANCODE_KP_6, keys::kRight},
-    {SDL_SCANCODE_KP_7, keys::kHome},   {SDL_SCANCODE_KP_1, keys::kEnd},
-    {SDL_SCANCODE_KP_9, keys::kPageUp}, {SDL_SCANCODE_KP_3, keys::kPageDown},
-    {SDL_SCANCODE_KP_0, keys::kInsert}, {SDL_SCANCODE_KP_PERIOD, keys::kDelete},
+    {SDL_SCANCODE_KP_8, keys::kUp},
+    {SDL_SCANCODE_KP_2, keys::kDown},
+    {SDL_SCANCODE_KP_4, keys::kLeft},
+    {SDL_SCANCODE_KP_6, keys::kRight},
+    {SDL_SCANCODE_KP_7, keys::kHome},
+    {SDL_SCANCODE_KP_1, keys::kEnd},
+    {SDL_SCANCODE_KP_9, keys::kPageUp},
+    {SDL_SCANCODE_KP_3, keys::kPageDown},
+    {SDL_SCANCODE_KP_0, keys::kInsert},
+    {SDL_SCANCODE_KP_PERIOD, keys::kDelete},
 }};
 
 int FunctionKeyNumber(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return scancode - SDL_SCANCODE_F1 + 1;
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return scancode - SDL_SCANCODE_F1 + 1;
     return 0;
 }
 
@@ -61,17 +72,22 @@ TranslatedKey TranslateKeyDown(const SDL_Keysym& keysym) {
     if (scancode == SDL_SCANCODE_INSERT && mods == keys::kShift)
         return {KeyAction::Paste, KeyPress::Extended(keys::kInsert, mods)};
     if (scancode == SDL_SCANCODE_PAUSE && ctrl_only) return {KeyAction::Break, {}};
-    if (int scan = ExtendedScan(scancode, keysym.mod); scan >= 0) return Pressed(KeyPress::Extended(uint8_t(scan), mods));
+    if (int scan = ExtendedScan(scancode, keysym.mod); scan >= 0)
+        return Pressed(KeyPress::Extended(uint8_t(scan), mods));
 
     switch (scancode) {
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
             if (mods == keys::kAlt) return {KeyAction::ToggleFullScreen, {}};
             return Pressed(KeyPress::Character(keys::kEnter, mods));
-        case SDL_SCANCODE_ESCAPE: return Pressed(KeyPress::Character(keys::kEscape, mods));
-        case SDL_SCANCODE_BACKSPACE: return Pressed(KeyPress::Character(keys::kBackspace, mods));
-        case SDL_SCANCODE_TAB: return Pressed(KeyPress::Character(keys::kTab, mods));
-        default: break;
+        case SDL_SCANCODE_ESCAPE:
+            return Pressed(KeyPress::Character(keys::kEscape, mods));
+        case SDL_SCANCODE_BACKSPACE:
+            return Pressed(KeyPress::Character(keys::kBackspace, mods));
+        case SDL_SCANCODE_TAB:
+            return Pressed(KeyPress::Character(keys::kTab, mods));
+        default:
+            break;
     }
 
     // Ctrl with a letter of the layout types the control character, as on DOS; no text input

@@ -24,8 +24,9 @@ bool ReadNumber(std::string_view text, size_t& pos, bool last, int& value) {
 }  // namespace
 
 std::string FormatWindowPlace(const WindowPlace& place) {
-    return std::to_string(place.x) + "," + std::to_string(place.y) + "," + std::to_string(place.width) + "," +
-           std::to_string(place.height) + "," + (place.full_screen ? "1" : "0");
+    return std::to_string(place.x) + "," + std::to_string(place.y) + "," +
+           std::to_string(place.width) + "," + std::to_string(place.height) + "," +
+           (place.full_screen ? "1" : "0");
 }
 
 std::optional<WindowPlace> ParseWindowPlace(std::string_view text) {
@@ -38,7 +39,8 @@ std::optional<WindowPlace> ParseWindowPlace(std::string_view text) {
         return std::nullopt;
     auto in = [](int v, int low, int high) { return v >= low && v <= high; };
     if (!in(place.width, kMinSize, kMaxSize) || !in(place.height, kMinSize, kMaxSize) ||
-        !in(place.x, -kMaxOffset, kMaxOffset) || !in(place.y, -kMaxOffset, kMaxOffset) || !in(full, 0, 1))
+        !in(place.x, -kMaxOffset, kMaxOffset) || !in(place.y, -kMaxOffset, kMaxOffset) ||
+        !in(full, 0, 1))
         return std::nullopt;
     place.full_screen = full == 1;
     return place;

@@ -22,8 +22,8 @@ WindowPlace ChoosePlace() {
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = InitialScale(usable.w, usable.h);
     const int width = kBaseWidth * scale, height = kBaseHeight * scale;
-    return {usable.x + std::max(0, (usable.w - width) / 2), usable.y + std::max(0, (usable.h - height) / 2), width,
-            height, false};
+    return {usable.x + std::max(0, (usable.w - width) / 2),
+            usable.y + std::max(0, (usable.h - height) / 2), width, height, false};
 }
 
 }  // namespace
@@ -40,11 +40,12 @@ WindowSurface::~WindowSurface() {
 void WindowSurface::UploadPicture(const ModeInfo& mode, const std::vector<uint32_t>& argb) {
     if (!texture_ || texture_mode_.width != mode.width || texture_mode_.height != mode.height) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, mode.width,
-                                     mode.height);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, mode.width, mode.height);
     }
     texture_mode_ = mode;
-    if (texture_) SDL_UpdateTexture(texture_, nullptr, argb.data(), mode.width * int(sizeof(uint32_t)));
+    if (texture_)
+        SDL_UpdateTexture(texture_, nullptr, argb.data(), mode.width * int(sizeof(uint32_t)));
 }
 
 void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* screenshot) {
@@ -62,9 +63,11 @@ void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* 
         SDL_RenderCopy(renderer_, texture_, nullptr, &target);
         if (cursor.lit) {
             const Rect& c = cursor.frame_pixels;
-            Rect mark = MapToWindow(picture, texture_mode_, c.x, c.y, c.x + c.width, c.y + c.height);
+            Rect mark =
+                MapToWindow(picture, texture_mode_, c.x, c.y, c.x + c.width, c.y + c.height);
             SDL_Rect r{mark.x, mark.y, mark.width, mark.height};
-            SDL_SetRenderDrawColor(renderer_, Uint8(cursor.argb >> 16), Uint8(cursor.argb >> 8), Uint8(cursor.argb), 255);
+            SDL_SetRenderDrawColor(renderer_, Uint8(cursor.argb >> 16), Uint8(cursor.argb >> 8),
+                                   Uint8(cursor.argb), 255);
             SDL_RenderFillRect(renderer_, &r);
         }
     }
@@ -73,7 +76,8 @@ void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* 
 }
 
 void WindowSurface::SaveScreenshot(const Rect& picture, const std::filesystem::path& file) {
-    std::vector<uint32_t> pixels(size_t(std::max(picture.width, 0)) * size_t(std::max(picture.height, 0)));
+    std::vector<uint32_t> pixels(size_t(std::max(picture.width, 0)) *
+                                 size_t(std::max(picture.height, 0)));
     SDL_Rect area{picture.x, picture.y, picture.width, picture.height};
     bool saved = !pixels.empty() &&
                  SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
@@ -131,7 +135,8 @@ std::unique_ptr<WindowSurface> OpenWindowSurface() {
     WindowPlace place = ChoosePlace();
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (place.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height, flags);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
