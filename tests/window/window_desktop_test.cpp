@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/support/headless_run.h"
+#include "tests/window/clipboard_owner.h"
 #include "tests/window/windowed_program.h"
 #include "tests/window/x_session.h"
 
@@ -142,6 +143,27 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
     std::string events = ReadText(program->capture_dir() / "events.log");
     EXPECT_NE(events.find("window-probe BEEP"), std::string::npos) << events;
+}
+
+TEST_F(WindowDesktopTest, PastingTypesTheClipboardsFirstLineUpToTheEndOfTheRow) {
+    auto program =
+        StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Nombre:", seconds(10)).empty());
+    ClipboardOwner clipboard(session_->display_name(), "Peña\tGómez 0123456789€\nsegunda línea");
+    ASSERT_TRUE(clipboard.owns());
+    // The line starts at column 10 of 40: the first paste fits whole (22 characters, the tab a
+    // blank, "€" not in CP850 a "?"); the second finds 9 cells left on the row.
+    Type(window, {"key", "ctrl+v"});
+    Type(window, {"key", "shift+Insert"});
+    Type(window, {"key", "Return"});
+    fs::path greeting = WaitForSnapshotWith(program->capture_dir(),
+                                            "Hola Peña Gómez 0123456789?Peña Góme", seconds(10));
+    EXPECT_FALSE(greeting.empty()) << ReadText(SnapshotFiles(program->capture_dir()).back());
+    // Once the line is read, Ctrl+V is an ordinary key again: the probe ignores it.
+    Type(window, {"key", "ctrl+v", "Escape"});
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
 }
 
 TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {

@@ -56,6 +56,7 @@ public:
         cursor_row_ = row;
         cursor_column_ = column;
         cursor_colour_ = colour;
+        typed_since_present_ = 0;
         if (changed) needs_drawing_ = true;
     }
 
@@ -188,8 +189,7 @@ private:
                     Press(translated.key, sink);
                     break;
                 }
-                for (KeyPress key : window::PasteKeys(ClipboardText(),
-                                                      picture_.mode().columns - cursor_column_ + 1))
+                for (KeyPress key : window::PasteKeys(ClipboardText(), RoomLeftOnRow()))
                     Press(key, sink);
                 break;
         }
@@ -198,6 +198,15 @@ private:
     void Press(KeyPress key, KeySink& sink) {
         sink.Press(key);
         input_arrived_ = true;
+        if (key.IsExtended()) return;
+        if (key.code >= 32) ++typed_since_present_;
+        if (key.code == keys::kBackspace && typed_since_present_ > 0) --typed_since_present_;
+    }
+
+    // The cells left on the row of the line being typed, counting the keys typed since the
+    // program last showed where its cursor is (several may come in one batch of events).
+    int RoomLeftOnRow() const {
+        return std::max(0, picture_.mode().columns - cursor_column_ + 1 - typed_since_present_);
     }
 
     static std::string ClipboardText() {
@@ -216,6 +225,7 @@ private:
     bool screenshot_requested_ = false;
     bool cursor_visible_ = false, cursor_drawn_lit_ = false;
     int cursor_row_ = 1, cursor_column_ = 1;
+    int typed_since_present_ = 0;
     uint32_t cursor_colour_ = 0xFFAAAAAAu;
     double last_frame_end_ = 0;
 };
