@@ -1,0 +1,120 @@
+// The suite on a real terminal: programs run in a tmux pane at 80×25, keys go in with
+// send-keys, and the pane must show what the capture's text view shows for the same keys.
+// Afterwards the terminal must be as it was: modes, main screen, cursor.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "tests/terminal/suite_in_tmux.h"
+
+namespace {
+
+using terminal_test::JoinLines;
+using terminal_test::SuiteInTmux;
+using terminal_test::TmuxSession;
+
+class TerminalInTmux : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    }
+
+    static void ExpectPaneShowsCapture(SuiteInTmux& suite, const std::string& step) {
+        EXPECT_TRUE(suite.WaitUntilPaneShowsCapture())
+            << step << "\npane:\n" << JoinLines(suite.tmux().Screen()) << "capture:\n"
+            << JoinLines(suite.LatestSnapshot().value_or(std::vector<std::string>{}));
+    }
+
+    static void ExpectTerminalRestored(SuiteInTmux& suite, int status) {
+        ASSERT_TRUE(suite.WaitForEnd()) << JoinLines(suite.tmux().Screen());
+        EXPECT_EQ(suite.ExitStatus(), status);
+        EXPECT_FALSE(suite.ModesBefore().empty());
+        EXPECT_EQ(suite.ModesAfter(), suite.ModesBefore());
+        EXPECT_EQ(suite.tmux().Display("#{alternate_on}"), "0");
+        EXPECT_EQ(suite.tmux().Display("#{cursor_flag}"), "1");
+        EXPECT_EQ(suite.tmux().Display("#{wrap_flag}"), "1");
+        EXPECT_TRUE(suite.WaitForText(SuiteInTmux::kLineBefore, 2)) << JoinLines(suite.tmux().Screen());
+    }
+};
+
+TEST_F(TerminalInTmux, MenuHelpNoticeShellFormAndBack) {
+    SuiteInTmux suite("etapa-1");
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar")) << JoinLines(suite.tmux().Screen());
+    ExpectPaneShowsCapture(suite, "title screen");
+    EXPECT_EQ(suite.tmux().Display("#{alternate_on} #{cursor_flag}"), "1 0");
+
+    suite.tmux().Keys({"Enter"});
+    ASSERT_TRUE(suite.WaitForText("Menú principal"));
+    ExpectPaneShowsCapture(suite, "main menu");
+    EXPECT_EQ(suite.tmux().Screen()[0], " ┌────────────────────────────────────────────────────────────────────────────┐");
+
+    suite.tmux().Keys({"x"});
+    ASSERT_TRUE(suite.WaitForText("Opción no válida"));
+    ExpectPaneShowsCapture(suite, "invalid-option notice");
+    // Colour 13 of the default palette: the terminal's own bright magenta.
+    EXPECT_NE(suite.tmux().Screen(true)[22].find("\x1b[95mOpci"), std::string::npos);
+    EXPECT_TRUE(TmuxSession::WaitFor([&] { return suite.tmux().Screen()[22].find("Opción") == std::string::npos; }));
+
+    suite.tmux().Keys({"F1"});
+    ASSERT_TRUE(suite.WaitForText("AYUDA EN EL MENÚ PRINCIPAL"));
+    ExpectPaneShowsCapture(suite, "help screen");
+    suite.tmux().Keys({"Escape"});
+    ASSERT_TRUE(suite.WaitForText("Menú principal"));
+
+    suite.tmux().Keys({"0"});  // etapa0 takes over the screen
+    ASSERT_TRUE(suite.WaitForText("Elija una OPCIÓN"));
+    ExpectPaneShowsCapture(suite, "shell module menu");
+    suite.tmux().Keys({"1"});
+    ASSERT_TRUE(TmuxSession::WaitFor([&] { return suite.LatestSnapshot() && suite.WaitUntilPaneShowsCapture(); }));
+    suite.tmux().Keys({"1"});
+    ASSERT_TRUE(suite.WaitForText("archivo ORIGEN:"));
+    suite.tmux().Type("ñandú.txt");
+    ASSERT_TRUE(suite.WaitForText("       ñandú.txt"));
+    // The cursor stands where the next character goes.
+    EXPECT_EQ(suite.tmux().Display("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 18 7");
+    suite.tmux().Keys({"Enter"});
+    ASSERT_TRUE(suite.WaitForText("archivo DESTINO:"));
+    ExpectPaneShowsCapture(suite, "copy form");
+    suite.tmux().Paste("día.txt");
+    ASSERT_TRUE(suite.WaitForText("       día.txt"));
+
+    suite.tmux().Keys({"F3"});  // taken when the line ends
+    suite.tmux().Keys({"Enter"});
+    ASSERT_TRUE(suite.WaitForText("Elija una OPCIÓN"));
+    suite.tmux().Keys({"Escape"});  // back to etapa-1, which opens with its title screen
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
+    ExpectPaneShowsCapture(suite, "title screen again");
+    suite.tmux().Keys({"Escape"});
+    ExpectTerminalRestored(suite, 0);
+}
+
+TEST_F(TerminalInTmux, CtrlCEndsTheProgramCleanly) {
+    SuiteInTmux suite("etapa-1");
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
+    suite.tmux().Keys({"C-c"});
+    ExpectTerminalRestored(suite, 0);
+}
+
+TEST_F(TerminalInTmux, TerminationHangupAndCrashRestoreTheTerminal) {
+    for (auto [signal_number, status] : {std::pair{SIGTERM, 0}, std::pair{SIGHUP, 0}, std::pair{SIGSEGV, 128 + SIGSEGV}}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        SuiteInTmux suite("etapa-1");
+        ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
+        ASSERT_GT(suite.ProgramPid(), 0);
+        kill(suite.ProgramPid(), signal_number);
+        ExpectTerminalRestored(suite, status);
+    }
+}
+
+TEST_F(TerminalInTmux, ATooSmallTerminalWaitsForARoomierOne) {
+    SuiteInTmux suite("etapa-1", 70, 20);
+    ASSERT_TRUE(suite.WaitForText("demasiado pequeño")) << JoinLines(suite.tmux().Screen());
+    suite.tmux().Keys({"Enter"});  // nobody can see what it would act on: dropped
+    suite.tmux().Resize(80, 25);
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar")) << JoinLines(suite.tmux().Screen());
+    ExpectPaneShowsCapture(suite, "title screen after the resize");
+    suite.tmux().Resize(100, 30);  // centred in the larger terminal
+    EXPECT_TRUE(suite.WaitForText("           ╔═════")) << JoinLines(suite.tmux().Screen());
+}
+
+}  // namespace
