@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libgif-dev libfreetype-dev libsdl2-dev
   console-setup-linux fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
+  fonts-dancingscript
   tmux xvfb xdotool xauth
   libncurses-dev
   clang libclang-rt-14-dev

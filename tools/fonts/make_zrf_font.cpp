@@ -130,9 +130,12 @@ int main(int argc, char** argv) {
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(o.pixel_size)) != 0) Fail("can't set the pixel size");
 
     std::vector<GlyphColumns> glyphs;
-    int clipped = 0;
+    // Accented capitals and the like may reach above a cell sized for plain text; only clipping
+    // of the printable ASCII glyphs is worth a word.
+    int clipped = 0, clipped_above_ascii = 0;
     for (int code = kFirstCode; code <= kLastCode; ++code)
-        glyphs.push_back(RasteriseGlyph(face, cp850::ToUnicode(uint8_t(code)), o, clipped));
+        glyphs.push_back(RasteriseGlyph(face, cp850::ToUnicode(uint8_t(code)), o,
+                                        code <= 126 ? clipped : clipped_above_ascii));
 
     // Header, the index (one start per code and the end of the last), then the glyph data.
     std::vector<int> index;
@@ -161,7 +164,7 @@ int main(int argc, char** argv) {
     file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     if (!file) Fail("can't write " + o.output_path);
     if (clipped > 0)
-        std::fprintf(stderr, "make-zrf-font: %s: %d inked pixels fell outside the cell\n",
+        std::fprintf(stderr, "make-zrf-font: %s: %d inked pixels of codes 33 to 126 fell outside the cell\n",
                      o.output_path.c_str(), clipped);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
