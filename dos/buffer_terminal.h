@@ -17,6 +17,7 @@ public:
     int Rows() const override { return keys_from_.Rows(); }
     int Columns() const override { return keys_from_.Columns(); }
     void ClearScreen() override {}
+    void EraseCurrentLine() override {}
     const std::string& text() const { return text_; }
 
 private:

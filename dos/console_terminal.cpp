@@ -26,6 +26,12 @@ public:
     int Rows() const override { return TextRows(); }
     int Columns() const override { return TextColumns(); }
     void ClearScreen() override { ::ClearScreen(); }
+    void EraseCurrentLine() override {
+        int row = CursorRow();
+        for (int column = 1; column <= TextColumns(); ++column)
+            PutCell(row, column, ' ', ForegroundColor(), BackgroundColor());
+        Locate(row, 1);
+    }
 };
 
 }  // namespace

@@ -18,8 +18,10 @@ Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
     std::vector<DosEntry> entries;
     for (; it != fs::directory_iterator(); it.increment(error)) {
         if (error) return HostFailure(error, cp850::FromUtf8(host_dir.string()));
+        std::string name = it->path().filename().string();
+        if (name.starts_with(kPrivatePrefix)) continue;
         std::error_code type_error;
-        entries.push_back({it->path().filename().string(), {}, it->is_directory(type_error)});
+        entries.push_back({std::move(name), {}, it->is_directory(type_error)});
     }
     std::sort(entries.begin(), entries.end(), [](const DosEntry& a, const DosEntry& b) { return a.host_name < b.host_name; });
     std::vector<std::string> host_names;

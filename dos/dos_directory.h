@@ -17,6 +17,10 @@ struct DosEntry {
     bool is_directory = false;
 };
 
+// Host entries of the interpreter's own (a copy in progress, what a format keeps) begin with
+// this and are never shown to DOS.
+inline constexpr std::string_view kPrivatePrefix = ".campo-";
+
 // The entries of a host folder in host-name order, "." and ".." left out.
 [[nodiscard]] Result<std::vector<DosEntry>> ListDosEntries(const std::filesystem::path& host_dir);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "console/cp850.h"
 #include "dos/buffer_terminal.h"
@@ -19,7 +20,15 @@ struct CommandEntry {
 };
 
 constexpr std::array kCommands = {
-    CommandEntry{"ATTRIB", RunAttrib},
+    CommandEntry{"ATTRIB", RunAttrib},     CommandEntry{"CD", RunChangeDirectory}, CommandEntry{"CHDIR", RunChangeDirectory},
+    CommandEntry{"CLS", RunCls},           CommandEntry{"COPY", RunCopy},          CommandEntry{"DATE", RunDate},
+    CommandEntry{"DEL", RunDelete},        CommandEntry{"DELTREE", RunDeltree},    CommandEntry{"DIR", RunDir},
+    CommandEntry{"DISKCOPY", RunDiskcopy}, CommandEntry{"ECHO", RunEcho},          CommandEntry{"ERASE", RunDelete},
+    CommandEntry{"EXIT", RunExit},         CommandEntry{"FORMAT", RunFormat},      CommandEntry{"LABEL", RunLabel},
+    CommandEntry{"MD", RunMakeDirectory},  CommandEntry{"MKDIR", RunMakeDirectory}, CommandEntry{"MORE", RunMore},
+    CommandEntry{"MOVE", RunMove},         CommandEntry{"RD", RunRemoveDirectory}, CommandEntry{"REN", RunRename},
+    CommandEntry{"RENAME", RunRename},     CommandEntry{"RMDIR", RunRemoveDirectory}, CommandEntry{"TIME", RunTime},
+    CommandEntry{"TYPE", RunType},         CommandEntry{"VER", RunVer},            CommandEntry{"VOL", RunVol},
 };
 
 CommandFunction FindCommand(std::string_view verb) {
@@ -29,8 +38,36 @@ CommandFunction FindCommand(std::string_view verb) {
     return nullptr;
 }
 
+// Whether the first word names a program file on a drive: the interpreter never starts one.
+bool NamesProgramFile(const DriveMap& drives, const std::string& word) {
+    static constexpr std::string_view kProgramExtensions[] = {".EXE", ".COM", ".BAT"};
+    std::string upper = UpperDos(word);
+    size_t name_start = upper.find_last_of("\\:");
+    name_start = name_start == std::string::npos ? 0 : name_start + 1;
+    bool has_extension = upper.find('.', name_start) != std::string::npos;
+    std::vector<std::string> candidates;
+    if (has_extension) {
+        for (std::string_view ext : kProgramExtensions)
+            if (upper.ends_with(ext)) candidates.push_back(word);
+    } else {
+        for (std::string_view ext : kProgramExtensions) candidates.push_back(word + std::string(ext));
+    }
+    for (const std::string& candidate : candidates) {
+        auto host = drives.ToHost(candidate);
+        std::error_code error;
+        if (host && std::filesystem::is_regular_file(*host, error)) return true;
+    }
+    return false;
+}
+
 int RunOne(CommandContext& context, const CommandWords& words) {
+    if (words.verb.size() == 2 && words.verb[1] == ':' && words.tail.find_first_not_of(' ') == std::string::npos)
+        return RunChangeDrive(context, words);
     if (CommandFunction run = FindCommand(words.verb)) return run(context, words);
+    if (NamesProgramFile(context.drives, words.first_word)) {
+        context.terminal.WriteLine("Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí"_cp850);
+        return 1;
+    }
     context.terminal.WriteLine("Comando o nombre de archivo no válido"_cp850);
     return 1;
 }

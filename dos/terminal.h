@@ -21,6 +21,8 @@ public:
     virtual int Rows() const = 0;
     virtual int Columns() const = 0;
     virtual void ClearScreen() = 0;
+    // Blanks the row the cursor is on and puts the cursor at its start (more's prompt goes).
+    virtual void EraseCurrentLine() = 0;
 
     void WriteLine(std::string_view text = {}) {
         Write(text);

@@ -40,6 +40,7 @@ public:
     int Rows() const override { return 25; }
     int Columns() const override { return 80; }
     void ClearScreen() override { output += "<CLS>"; }
+    void EraseCurrentLine() override { output += "<ERASE>"; }
 
     void Type(std::string_view text) {
         for (char c : text) keys.push_back(KeyPress::Character(c == '\n' ? keys::kEnter : uint8_t(c)));

@@ -1,0 +1,148 @@
+// copy: one or several files, wildcards, into a folder or under a name; several sources onto
+// one name are joined, as DOS does.
+
+#include "console/cp850.h"
+#include "dos/attributes.h"
+#include "dos/commands/commands.h"
+#include "dos/commands/overwrite_question.h"
+#include "dos/destination.h"
+#include "dos/dos_names.h"
+#include "dos/file_match.h"
+#include "dos/host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+struct Source {
+    fs::path host_path;
+    std::string host_name;
+    std::string dos_name;
+    std::string dos_text;
+};
+
+void PrintCount(CommandContext& context, int copied) {
+    context.terminal.WriteLine("        "_cp850.data() + std::to_string(copied) + " archivo(s) copiado(s)");
+}
+
+std::vector<std::string> SplitPlus(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t plus; (plus = text.find('+', start)) != std::string::npos; start = plus + 1)
+        parts.push_back(text.substr(start, plus - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+}  // namespace
+
+int RunCopy(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) {
+        context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
+        return 1;
+    }
+    if (words.arguments.size() > 2) {
+        context.terminal.WriteLine("Demasiados parámetros"_cp850);
+        PrintCount(context, 0);
+        return 1;
+    }
+    std::vector<std::string> source_texts = SplitPlus(words.arguments[0]);
+    bool listed = source_texts.size() > 1;
+    std::vector<Source> sources;
+    for (const std::string& text : source_texts) {
+        if (text.empty()) continue;
+        auto match = MatchEntries(context.drives, text, {});
+        if (!match) {
+            context.Report(match.error());
+            PrintCount(context, 0);
+            return 1;
+        }
+        if (match->entries.empty()) {
+            auto location = context.drives.Locate(text);
+            context.Report({ErrorCode::FileNotFound, DriveMap::ToDosText(*location)});
+            PrintCount(context, 0);
+            return 1;
+        }
+        // A folder named alone stands for "*.*": its files are listed as with wildcards.
+        listed = listed || HasWildcards(match->pattern);
+        for (const MatchedEntry& entry : match->entries)
+            sources.push_back({entry.host_path, entry.host_path.filename().string(), entry.dos_name, EntryDosText(*match, entry)});
+    }
+    if (sources.empty()) {
+        context.terminal.WriteLine("Error de sintaxis"_cp850);
+        return 1;
+    }
+
+    auto destination = ResolveDestination(context.drives, words.arguments.size() > 1 ? words.arguments[1] : "");
+    if (!destination) {
+        context.Report(destination.error());
+        PrintCount(context, 0);
+        return 1;
+    }
+    if (!destination->is_folder && !HasWildcards(destination->name) && !IsValidDosName(destination->name)) {
+        context.Report({ErrorCode::InvalidName, destination->name});
+        PrintCount(context, 0);
+        return 1;
+    }
+    bool join = sources.size() > 1 && !destination->is_folder && !HasWildcards(destination->name);
+
+    // Each group becomes one destination file: one source each, or all of them when joined.
+    std::vector<std::vector<Source>> groups;
+    if (join) groups.push_back(sources);
+    else
+        for (const Source& source : sources) groups.push_back({source});
+
+    OverwriteQuestion overwrite(context);
+    int copied = 0;
+    for (const std::vector<Source>& group : groups) {
+        if (context.terminal.TakeBreakRequest()) {
+            context.terminal.WriteLine("^C");
+            break;
+        }
+        const Source& first = group.front();
+        fs::path target = destination->HostTarget(first.host_name, first.dos_name);
+        std::string target_text = destination->DosTarget(first.dos_name);
+        if (listed)
+            for (const Source& source : group) context.terminal.WriteLine(source.dos_text);
+        std::error_code error;
+        bool target_exists = fs::exists(fs::symlink_status(target, error));
+        bool onto_itself = false;
+        for (const Source& source : group) onto_itself = onto_itself || (target_exists && fs::equivalent(source.host_path, target, error));
+        if (onto_itself && !join) {
+            context.terminal.WriteLine("No se puede copiar un archivo en sí mismo"_cp850);
+            continue;
+        }
+        if (onto_itself) {
+            // Joining onto the first source would read what is being written.
+            context.terminal.WriteLine("El contenido del destino se perdió antes de copiarlo"_cp850);
+            continue;
+        }
+        if (target_exists) {
+            if (fs::is_directory(target, error)) {
+                context.Report({ErrorCode::AccessDenied, target_text});
+                continue;
+            }
+            if (ReadDosAttributes(target) & kReadOnly) {
+                context.Report({ErrorCode::AccessDenied, target_text});
+                continue;
+            }
+            OverwriteAnswer answer = overwrite.Ask(target_text);
+            if (answer == OverwriteAnswer::Cancel) break;
+            if (answer == OverwriteAnswer::No) continue;
+        }
+        std::vector<fs::path> from;
+        for (const Source& source : group) from.push_back(source.host_path);
+        Status done = CopyHostFiles(from, target, target_text, [&] { return context.terminal.TakeBreakRequest(); });
+        if (!done) {
+            context.Report(done.error());
+            continue;
+        }
+        ++copied;
+    }
+    PrintCount(context, copied);
+    return copied == int(groups.size()) ? 0 : 1;
+}
+
+}  // namespace dos

@@ -1,0 +1,150 @@
+// md, rd and deltree: making and removing folders.
+
+#include "console/cp850.h"
+#include "dos/commands/commands.h"
+#include "dos/dos_directory.h"
+#include "dos/dos_names.h"
+#include "dos/file_match.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+// Whether `location` is the current directory of its drive or a folder above it, which DOS
+// never removes from under itself.
+bool HoldsCurrentDirectory(const DriveMap& drives, const DosLocation& location) {
+    auto current = drives.Locate(std::string(1, location.drive) + ":");
+    if (!current || location.components.size() > current->components.size()) return false;
+    for (size_t i = 0; i < location.components.size(); ++i)
+        if (!EqualsIgnoringCase(location.components[i], current->components[i])) return false;
+    return true;
+}
+
+// Removes a tree without following links out of it; stops between entries on Ctrl+C.
+bool RemoveTree(CommandContext& context, const fs::path& path, std::error_code& error) {
+    if (context.terminal.TakeBreakRequest()) return false;
+    if (!fs::is_symlink(fs::symlink_status(path, error)) && fs::is_directory(path, error)) {
+        for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+            if (!RemoveTree(context, it->path(), error)) return false;
+        if (error) return false;
+    }
+    fs::remove(path, error);
+    return !error;
+}
+
+}  // namespace
+
+int RunMakeDirectory(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) {
+        context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
+        return 1;
+    }
+    int failures = 0;
+    for (const std::string& argument : words.arguments) {
+        auto location = context.drives.Locate(argument);
+        if (!location) {
+            context.Report(location.error());
+            ++failures;
+            continue;
+        }
+        if (location->components.empty() || !IsValidDosName(location->components.back())) {
+            context.Report({ErrorCode::InvalidName, argument});
+            ++failures;
+            continue;
+        }
+        auto host = context.drives.ToHost(*location);
+        std::error_code error;
+        if (!host || fs::exists(fs::symlink_status(*host, error)) || !fs::is_directory(host->parent_path(), error) ||
+            !fs::create_directory(*host, error)) {
+            context.terminal.WriteLine("No se puede crear el directorio - "_cp850.data() + DriveMap::ToDosText(*location));
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+int RunRemoveDirectory(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) {
+        context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
+        return 1;
+    }
+    auto location = context.drives.Locate(words.arguments[0]);
+    if (!location) {
+        context.Report(location.error());
+        return 1;
+    }
+    if (HoldsCurrentDirectory(context.drives, *location)) {
+        context.terminal.WriteLine("No se puede eliminar el directorio actual"_cp850);
+        return 1;
+    }
+    auto host = context.drives.ToHost(*location);
+    std::error_code error;
+    bool is_folder = host && !fs::is_symlink(fs::symlink_status(*host, error)) && fs::is_directory(*host, error);
+    if (!is_folder || !fs::is_empty(*host, error) || !fs::remove(*host, error)) {
+        context.terminal.WriteLine("Ruta no válida, no es un directorio o el directorio no está vacío"_cp850);
+        return 1;
+    }
+    return 0;
+}
+
+int RunDeltree(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) {
+        context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
+        return 1;
+    }
+    bool unasked = words.HasSwitch("Y");
+    int failures = 0;
+    for (const std::string& argument : words.arguments) {
+        auto named = context.drives.Locate(argument);
+        if (named && named->components.empty()) {
+            context.terminal.WriteLine("No se puede eliminar la raíz de una unidad - "_cp850.data() + DriveMap::ToDosText(*named));
+            ++failures;
+            continue;
+        }
+        MatchRequest request;
+        request.include_hidden = true;
+        request.include_directories = true;
+        request.folder_means_contents = false;
+        auto match = MatchEntries(context.drives, argument, request);
+        if (!match) {
+            context.Report(match.error());
+            ++failures;
+            continue;
+        }
+        if (match->entries.empty()) {
+            context.Report({ErrorCode::FileNotFound, argument});
+            ++failures;
+            continue;
+        }
+        for (const MatchedEntry& entry : match->entries) {
+            std::string dos_text = EntryDosText(*match, entry);
+            DosLocation location = match->folder;
+            location.components.push_back(entry.dos_name);
+            if (entry.is_directory && HoldsCurrentDirectory(context.drives, location)) {
+                context.terminal.WriteLine("No se puede eliminar el directorio actual - "_cp850.data() + dos_text);
+                ++failures;
+                continue;
+            }
+            if (!unasked) {
+                std::string question = entry.is_directory
+                                           ? "¿Eliminar el directorio \""_cp850.data() + dos_text + "\" y todos sus subdirectorios? [SN] "
+                                           : "¿Eliminar el archivo \""_cp850.data() + dos_text + "\"? [SN] ";
+                char answer = context.Ask(question, "SN");
+                if (answer == 0) return 1;
+                if (answer != 'S') continue;
+            }
+            context.terminal.WriteLine("Eliminando "_cp850.data() + dos_text + "...");
+            std::error_code error;
+            if (!RemoveTree(context, entry.host_path, error)) {
+                if (error) context.Report(HostFailure(error, dos_text));
+                else context.terminal.WriteLine("^C");
+                return 1;
+            }
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+}  // namespace dos

@@ -1,0 +1,217 @@
+// format, diskcopy and label: the disks of removable drives, each a folder of the drive's
+// host folder. Fixed drives are refused by format and diskcopy and never touched.
+
+#include "console/cp850.h"
+#include "dos/commands/commands.h"
+#include "dos/disk_chooser.h"
+#include "dos/dos_directory.h"
+#include "dos/dos_names.h"
+#include "dos/text_format.h"
+#include "dos/volume.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+// What a normal format removed, kept inside the disk until its next format.
+constexpr std::string_view kKeptByFormat = ".campo-formateado";
+
+std::optional<char> DriveArgument(CommandContext& context, const std::string& text) {
+    if (text.size() < 2 || text[1] != ':' || !context.drives.HasDrive(text[0])) {
+        context.Report({ErrorCode::InvalidDrive, text});
+        return std::nullopt;
+    }
+    return UpperDosChar(text[0]);
+}
+
+// Reads a label until it is valid; an empty answer means none.
+std::string AskLabel(CommandContext& context) {
+    for (;;) {
+        context.terminal.Write("Etiqueta del volumen (11 caracteres, ENTRAR para ninguna)? "_cp850);
+        std::string label = context.terminal.ReadLine();
+        if (IsValidVolumeLabel(label)) return label;
+        context.terminal.WriteLine("Etiqueta de volumen no válida"_cp850);
+    }
+}
+
+Status EmptyDisk(const fs::path& disk, bool keep_recoverable) {
+    std::error_code error;
+    fs::path kept = disk / std::string(kKeptByFormat);
+    fs::remove_all(kept, error);
+    if (error) return HostFailure(error, {});
+    if (keep_recoverable) {
+        fs::create_directory(kept, error);
+        if (error) return HostFailure(error, {});
+    }
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(disk, error), end; !error && it != end; it.increment(error))
+        if (it->path() != kept) entries.push_back(it->path());
+    if (error) return HostFailure(error, {});
+    for (const fs::path& entry : entries) {
+        if (keep_recoverable) fs::rename(entry, kept / entry.filename(), error);
+        else fs::remove_all(entry, error);
+        if (error) return HostFailure(error, {});
+    }
+    return Success();
+}
+
+bool RefuseFixed(CommandContext& context, char letter, std::string_view command) {
+    if (context.drives.IsRemovable(letter)) return false;
+    context.terminal.WriteLine(std::string(command) + ": no se puede usar con la unidad fija " + letter +
+                               ": (solo con las unidades de disquete A: y B:)"_cp850.data());
+    return true;
+}
+
+}  // namespace
+
+int RunFormat(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) {
+        context.terminal.WriteLine("Falta un parámetro obligatorio: la unidad"_cp850);
+        return 1;
+    }
+    auto letter = DriveArgument(context, words.arguments[0]);
+    if (!letter || RefuseFixed(context, *letter, "FORMAT")) return 1;
+    bool unconditional = words.HasSwitch("U");
+    std::string drive = std::string(1, *letter) + ":";
+    for (;;) {
+        auto disk = ChooseDisk(context, *letter, "Inserte un disco nuevo en la unidad "_cp850.data() + drive);
+        if (!disk) {
+            context.terminal.WriteLine("Formato cancelado"_cp850);
+            return 1;
+        }
+        char sure = context.Ask("Se perderá todo lo que contiene el disco "_cp850.data() + HostNameToDos(*disk) +
+                                    ". ¿Continuar con el formato (S/N)? "_cp850.data(),
+                                "SN");
+        if (sure != 'S') {
+            context.terminal.WriteLine("Formato cancelado"_cp850);
+            return 1;
+        }
+        fs::path root = context.drives.DriveRoot(*letter);
+        if (!unconditional) context.terminal.WriteLine("Guardando lo que contenía el disco para poder recuperarlo hasta su próximo formato."_cp850);
+        Status emptied = EmptyDisk(root, !unconditional);
+        if (!emptied) {
+            context.Report(emptied.error());
+            return 1;
+        }
+        context.terminal.WriteLine("Formato completado."_cp850);
+        context.terminal.WriteLine();
+        std::string label = AskLabel(context);
+        Status labelled = WriteVolumeLabel(root, label);
+        Status serial = RenewVolumeSerial(root);
+        if (!labelled || !serial) context.Report(!labelled ? labelled.error() : serial.error());
+        auto volume = ReadVolume(context.drives, *letter);
+        if (volume) {
+            context.terminal.WriteLine();
+            context.terminal.WriteLine(PadLeft(WithThousands(volume->total_bytes), 15) + " bytes de espacio total en disco");
+            context.terminal.WriteLine(PadLeft(WithThousands(volume->free_bytes), 15) + " bytes disponibles en el disco");
+            context.terminal.WriteLine();
+            context.terminal.WriteLine(" El número de serie del volumen es "_cp850.data() + volume->serial);
+        }
+        context.terminal.WriteLine();
+        if (context.Ask("¿Desea formatear otro disco (S/N)? "_cp850, "SN") != 'S') return 0;
+    }
+}
+
+int RunDiskcopy(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) {
+        context.terminal.WriteLine("Falta un parámetro obligatorio: la unidad"_cp850);
+        return 1;
+    }
+    auto source = DriveArgument(context, words.arguments[0]);
+    if (!source) return 1;
+    auto target = words.arguments.size() > 1 ? DriveArgument(context, words.arguments[1]) : source;
+    if (!target || RefuseFixed(context, *source, "DISKCOPY") || RefuseFixed(context, *target, "DISKCOPY")) return 1;
+    for (;;) {
+        auto from = ChooseDisk(context, *source, "Inserte el disco de ORIGEN en la unidad "_cp850.data() + std::string(1, *source) + ":");
+        if (!from) return 1;
+        fs::path from_root = context.drives.DriveRoot(*source);
+        context.terminal.WriteLine("Copiando el disco...");
+        // The copy is made beside the disks first, so that a failure leaves the target whole.
+        fs::path target_folder = context.drives.DriveFolder(*target);
+        fs::path staging = target_folder / ".campo-diskcopy";
+        std::error_code error;
+        fs::remove_all(staging, error);
+        Status copied = CopyTreeWithAttributes(from_root, staging);
+        fs::remove_all(staging / std::string(kKeptByFormat), error);
+        if (!copied) {
+            fs::remove_all(staging, error);
+            context.Report(copied.error());
+            return 1;
+        }
+        auto volume = ReadVolume(context.drives, *source);
+        auto to = ChooseDisk(context, *target, "Inserte el disco de DESTINO en la unidad "_cp850.data() + std::string(1, *target) + ":");
+        if (!to) {
+            fs::remove_all(staging, error);
+            return 1;
+        }
+        fs::path to_root = context.drives.DriveRoot(*target);
+        if (fs::equivalent(to_root, from_root, error)) {
+            context.terminal.WriteLine("El disco de destino es el mismo de origen: no se copia nada"_cp850);
+            fs::remove_all(staging, error);
+        } else {
+            fs::path old = target_folder / ".campo-diskcopy-old";
+            fs::remove_all(old, error);
+            fs::rename(to_root, old, error);
+            if (!error) fs::rename(staging, to_root, error);
+            if (error) {
+                fs::rename(old, to_root, error);
+                fs::remove_all(staging, error);
+                context.Report({ErrorCode::HostError, "DISKCOPY"});
+                return 1;
+            }
+            fs::remove_all(old, error);
+            if (volume) (void)WriteVolumeLabel(to_root, volume->label);
+            (void)RenewVolumeSerial(to_root);
+            context.terminal.WriteLine("Copia del disco completada."_cp850);
+        }
+        if (context.Ask("¿Desea copiar otro disco (S/N)? "_cp850, "SN") != 'S') return 0;
+    }
+}
+
+int RunLabel(CommandContext& context, const CommandWords& words) {
+    char letter = context.drives.CurrentDrive();
+    std::string label;
+    bool given = false;
+    for (size_t i = 0; i < words.arguments.size(); ++i) {
+        std::string part = words.arguments[i];
+        if (i == 0 && part.size() >= 2 && part[1] == ':') {
+            auto drive = DriveArgument(context, part);
+            if (!drive) return 1;
+            letter = *drive;
+            part = part.substr(2);
+            if (part.empty()) continue;
+        }
+        label += (label.empty() ? "" : " ") + part;
+        given = true;
+    }
+    auto volume = ReadVolume(context.drives, letter);
+    if (!volume) {
+        context.Report(volume.error());
+        return 1;
+    }
+    fs::path root = context.drives.DriveRoot(letter);
+    if (given) {
+        if (!IsValidVolumeLabel(label)) {
+            context.terminal.WriteLine("Etiqueta de volumen no válida"_cp850);
+            return 1;
+        }
+    } else {
+        context.terminal.Write(VolumeHeader(letter, *volume));
+        context.terminal.WriteLine();
+        label = AskLabel(context);
+        if (label.empty()) {
+            if (volume->label.empty()) return 0;
+            if (context.Ask("¿Eliminar la etiqueta de volumen actual (S/N)? "_cp850, "SN") != 'S') return 0;
+        }
+    }
+    Status written = WriteVolumeLabel(root, label);
+    if (!written) {
+        context.Report(written.error());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace dos

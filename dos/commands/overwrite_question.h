@@ -1,0 +1,30 @@
+#pragma once
+// "Overwrite X (Yes/No/All)?" as copy and move ask it; "All" answers the rest of the command.
+
+#include <string>
+
+#include "console/cp850.h"
+#include "dos/command_context.h"
+
+namespace dos {
+
+enum class OverwriteAnswer { Yes, No, Cancel };
+
+class OverwriteQuestion {
+public:
+    explicit OverwriteQuestion(CommandContext& context) : context_(context) {}
+
+    OverwriteAnswer Ask(const std::string& dos_text) {
+        if (all_) return OverwriteAnswer::Yes;
+        char answer = context_.Ask("¿Sobrescribir "_cp850.data() + dos_text + " (Sí/No/Todos)? "_cp850.data(), "SNT");
+        if (answer == 0) return OverwriteAnswer::Cancel;
+        if (answer == 'T') all_ = true;
+        return answer == 'N' ? OverwriteAnswer::No : OverwriteAnswer::Yes;
+    }
+
+private:
+    CommandContext& context_;
+    bool all_ = false;
+};
+
+}  // namespace dos

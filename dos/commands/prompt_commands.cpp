@@ -1,0 +1,149 @@
+// The small commands a person at the prompt expects: ver, echo, cls, exit, cd, vol, type.
+
+#include "console/cp850.h"
+#include "dos/commands/commands.h"
+#include "dos/dos_names.h"
+#include "dos/volume.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+int RunVer(CommandContext& context, const CommandWords&) {
+    context.terminal.WriteLine();
+    context.terminal.WriteLine("Intérprete de órdenes de CampoMAX 1.0, compatible con MS-DOS 6"_cp850);
+    return 0;
+}
+
+int RunEcho(CommandContext& context, const CommandWords& words) {
+    std::string_view text = words.tail;
+    // One separator after the verb belongs to the command, not to the text.
+    if (!text.empty() && (text.front() == ' ' || text.front() == '.' || text.front() == '\t')) text.remove_prefix(1);
+    bool blank = text.find_first_not_of(" \t") == std::string_view::npos;
+    if (blank && words.tail.empty()) {
+        context.terminal.WriteLine("ECHO está activado"_cp850);
+        return 0;
+    }
+    context.terminal.WriteLine(text);
+    return 0;
+}
+
+int RunCls(CommandContext& context, const CommandWords&) {
+    context.terminal.ClearScreen();
+    return 0;
+}
+
+int RunExit(CommandContext& context, const CommandWords&) {
+    context.exit_requested = true;
+    return 0;
+}
+
+int RunChangeDirectory(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty() || (words.arguments.size() == 1 && words.arguments[0].size() == 2 && words.arguments[0][1] == ':')) {
+        char letter = words.arguments.empty() ? context.drives.CurrentDrive() : UpperDosChar(words.arguments[0][0]);
+        if (!context.drives.HasDrive(letter)) {
+            context.Report({ErrorCode::InvalidDrive, {}});
+            return 1;
+        }
+        context.terminal.WriteLine(std::string(1, letter) + ":" + UpperDos(context.drives.CurrentDirectory(letter)));
+        return 0;
+    }
+    if (words.arguments.size() > 1) {
+        context.terminal.WriteLine("Demasiados parámetros"_cp850);
+        return 1;
+    }
+    Status changed = context.drives.ChangeDirectory(words.arguments[0]);
+    if (!changed) {
+        if (changed.error().code == ErrorCode::PathNotFound || changed.error().code == ErrorCode::FileNotFound)
+            context.terminal.WriteLine("Directorio no válido"_cp850);
+        else
+            context.Report(changed.error());
+        return 1;
+    }
+    return 0;
+}
+
+int RunChangeDrive(CommandContext& context, const CommandWords& words) {
+    char letter = UpperDosChar(words.verb[0]);
+    if (!context.drives.HasDrive(letter)) {
+        context.Report({ErrorCode::InvalidDrive, {}});
+        return 1;
+    }
+    // A drive that can't be read (a removable one without a disk) is not made current.
+    auto root = context.drives.ToHost(std::string(1, letter) + ":\\");
+    if (!root) {
+        context.Report(root.error());
+        return 1;
+    }
+    context.drives.SetCurrentDrive(letter);
+    return 0;
+}
+
+int RunVol(CommandContext& context, const CommandWords& words) {
+    char letter = context.drives.CurrentDrive();
+    if (!words.arguments.empty()) {
+        const std::string& drive = words.arguments[0];
+        if (drive.size() != 2 || drive[1] != ':') {
+            context.Report({ErrorCode::InvalidDrive, drive});
+            return 1;
+        }
+        letter = UpperDosChar(drive[0]);
+    }
+    auto volume = ReadVolume(context.drives, letter);
+    if (!volume) {
+        context.Report(volume.error());
+        return 1;
+    }
+    context.terminal.Write(VolumeHeader(letter, *volume));
+    return 0;
+}
+
+int RunType(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) {
+        context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
+        return 1;
+    }
+    for (const std::string& name : words.arguments) {
+        auto host = context.drives.ToHost(name);
+        if (!host) {
+            context.Report(host.error());
+            return 1;
+        }
+        std::error_code error;
+        if (!fs::is_regular_file(*host, error)) {
+            auto location = context.drives.Locate(name);
+            context.Report({ErrorCode::FileNotFound, DriveMap::ToDosText(*location)});
+            return 1;
+        }
+        std::FILE* file = std::fopen(host->c_str(), "rb");
+        if (!file) {
+            context.Report({ErrorCode::AccessDenied, DriveMap::ToDosText(*context.drives.Locate(name))});
+            return 1;
+        }
+        // Text ends at Ctrl+Z, as DOS text files do; CR LF and LF both end a line.
+        char buffer[8192];
+        size_t got;
+        bool stop = false;
+        std::string pending;
+        while (!stop && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            for (size_t i = 0; i < got; ++i) {
+                char c = buffer[i];
+                if (c == 0x1A) {
+                    stop = true;
+                    break;
+                }
+                if (c != '\r') pending += c;
+            }
+            context.terminal.Write(pending);
+            pending.clear();
+            if (context.terminal.TakeBreakRequest()) {
+                context.terminal.WriteLine("^C");
+                break;
+            }
+        }
+        std::fclose(file);
+    }
+    return 0;
+}
+
+}  // namespace dos

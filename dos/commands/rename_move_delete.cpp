@@ -1,0 +1,259 @@
+// rename/ren, move and del/erase.
+
+#include "console/cp850.h"
+#include "dos/attributes.h"
+#include "dos/commands/commands.h"
+#include "dos/commands/overwrite_question.h"
+#include "dos/destination.h"
+#include "dos/dos_directory.h"
+#include "dos/dos_names.h"
+#include "dos/file_match.h"
+#include "dos/host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+bool MissingParameter(CommandContext& context, const CommandWords& words, size_t needed) {
+    if (words.arguments.size() >= needed) return false;
+    context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
+    return true;
+}
+
+bool SameFolder(const DosLocation& a, const DosLocation& b) {
+    if (a.drive != b.drive || a.components.size() != b.components.size()) return false;
+    for (size_t i = 0; i < a.components.size(); ++i)
+        if (!EqualsIgnoringCase(a.components[i], b.components[i])) return false;
+    return true;
+}
+
+// A folder is only renamed where it is: DOS moves files, not folders.
+int RenameFolderInPlace(CommandContext& context, const DosLocation& source, const fs::path& source_host,
+                        const std::string& destination_text) {
+    std::string source_text = DriveMap::ToDosText(source);
+    auto target = context.drives.Locate(destination_text);
+    if (!target) {
+        context.Report(target.error());
+        return 1;
+    }
+    std::string target_text = DriveMap::ToDosText(*target);
+    auto line = [&](std::string_view outcome) {
+        context.terminal.WriteLine(source_text + " => " + target_text + " [" + std::string(outcome) + "]");
+    };
+    DosLocation source_parent = source, target_parent = *target;
+    source_parent.components.pop_back();
+    if (target_parent.components.empty()) {
+        line("no se puede mover un directorio a la raíz"_cp850);
+        return 1;
+    }
+    target_parent.components.pop_back();
+    if (!SameFolder(source_parent, target_parent)) {
+        line("un directorio solo puede cambiar de nombre en su mismo lugar"_cp850);
+        return 1;
+    }
+    const std::string& new_name = target->components.back();
+    if (!IsValidDosName(new_name)) {
+        line(MessageFor({ErrorCode::InvalidName, new_name}));
+        return 1;
+    }
+    auto target_host = context.drives.ToHost(*target);
+    if (!target_host) {
+        line(MessageFor(target_host.error()));
+        return 1;
+    }
+    std::error_code error;
+    bool same_entry = fs::exists(*target_host, error) && fs::equivalent(*target_host, source_host, error);
+    if (fs::exists(fs::symlink_status(*target_host, error)) && !same_entry) {
+        line(MessageFor({ErrorCode::AlreadyExists, {}}));
+        return 1;
+    }
+    if (rename(source_host.c_str(), (source_host.parent_path() / DosNameToHost(new_name)).c_str()) != 0) {
+        line(MessageFor(HostFailure(std::error_code(errno, std::generic_category()), {})));
+        return 1;
+    }
+    line("ok");
+    return 0;
+}
+
+}  // namespace
+
+int RunRename(CommandContext& context, const CommandWords& words) {
+    if (MissingParameter(context, words, 2)) return 1;
+    if (words.arguments.size() > 2) {
+        context.terminal.WriteLine("Demasiados parámetros"_cp850);
+        return 1;
+    }
+    const std::string& new_pattern = words.arguments[1];
+    if (new_pattern.find_first_of("\\:") != std::string::npos) {
+        context.terminal.WriteLine("Parámetro no válido: el nombre nuevo no lleva unidad ni ruta"_cp850);
+        return 1;
+    }
+    auto match = MatchEntries(context.drives, words.arguments[0], {.folder_means_contents = false});
+    if (!match) {
+        context.Report(match.error());
+        return 1;
+    }
+    if (match->entries.empty()) {
+        context.terminal.WriteLine("Nombre de archivo duplicado o archivo no encontrado"_cp850);
+        return 1;
+    }
+    int failures = 0;
+    for (const MatchedEntry& entry : match->entries) {
+        std::string new_name = HasWildcards(new_pattern) ? ApplyRenamePattern(new_pattern, entry.dos_name) : new_pattern;
+        if (!IsValidDosName(new_name)) {
+            context.Report({ErrorCode::InvalidName, new_name});
+            ++failures;
+            continue;
+        }
+        fs::path target = match->host_folder / DosNameToHost(new_name);
+        std::error_code error;
+        auto existing = FindHostName(match->host_folder, new_name);
+        // Changing only the case of a name is a rename of the same file.
+        if (existing && *existing != entry.host_path.filename().string() &&
+            !fs::equivalent(match->host_folder / *existing, entry.host_path, error)) {
+            context.terminal.WriteLine("Nombre de archivo duplicado o archivo no encontrado"_cp850);
+            ++failures;
+            continue;
+        }
+        Status moved = MoveHostFile(entry.host_path, target, EntryDosText(*match, entry));
+        if (!moved) {
+            context.Report(moved.error());
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+int RunMove(CommandContext& context, const CommandWords& words) {
+    if (MissingParameter(context, words, 2)) return 1;
+    const std::string& destination_text = words.arguments.back();
+    std::vector<std::string> source_texts(words.arguments.begin(), words.arguments.end() - 1);
+
+    // A folder named alone is renamed in place.
+    if (source_texts.size() == 1 && !HasWildcards(source_texts[0])) {
+        auto location = context.drives.Locate(source_texts[0]);
+        if (!location) {
+            context.Report(location.error());
+            return 1;
+        }
+        auto host = context.drives.ToHost(*location);
+        std::error_code error;
+        if (host && !location->components.empty() && fs::is_directory(*host, error))
+            return RenameFolderInPlace(context, *location, *host, destination_text);
+    }
+
+    struct Item {
+        MatchedEntry entry;
+        std::string dos_text;
+    };
+    std::vector<Item> items;
+    for (const std::string& text : source_texts) {
+        auto match = MatchEntries(context.drives, text, {.folder_means_contents = false});
+        if (!match) {
+            context.Report(match.error());
+            return 1;
+        }
+        if (match->entries.empty()) {
+            context.Report({ErrorCode::FileNotFound, DriveMap::ToDosText(*context.drives.Locate(text))});
+            return 1;
+        }
+        for (MatchedEntry& entry : match->entries) items.push_back({entry, EntryDosText(*match, entry)});
+    }
+    auto destination = ResolveDestination(context.drives, destination_text);
+    if (!destination) {
+        context.Report(destination.error());
+        return 1;
+    }
+    if (!destination->is_folder && items.size() > 1 && !HasWildcards(destination->name)) {
+        context.terminal.WriteLine("No se pueden mover varios archivos a un solo archivo"_cp850);
+        return 1;
+    }
+    if (!destination->is_folder && !HasWildcards(destination->name) && !IsValidDosName(destination->name)) {
+        context.Report({ErrorCode::InvalidName, destination->name});
+        return 1;
+    }
+    OverwriteQuestion overwrite(context);
+    int failures = 0;
+    for (const Item& item : items) {
+        if (context.terminal.TakeBreakRequest()) {
+            context.terminal.WriteLine("^C");
+            return 1;
+        }
+        fs::path target = destination->HostTarget(item.entry.host_path.filename().string(), item.entry.dos_name);
+        std::string target_text = destination->DosTarget(item.entry.dos_name);
+        std::string arrow = item.dos_text + " => " + target_text;
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(target, error))) {
+            if (fs::equivalent(target, item.entry.host_path, error)) {
+                context.terminal.WriteLine(arrow + " [no se puede mover un archivo sobre sí mismo]"_cp850.data());
+                ++failures;
+                continue;
+            }
+            if (fs::is_directory(target, error) || (ReadDosAttributes(target) & kReadOnly)) {
+                context.terminal.WriteLine(arrow + " [" + MessageFor({ErrorCode::AccessDenied, {}}) + "]");
+                ++failures;
+                continue;
+            }
+            OverwriteAnswer answer = overwrite.Ask(target_text);
+            if (answer == OverwriteAnswer::Cancel) return 1;
+            if (answer == OverwriteAnswer::No) continue;
+        }
+        Status moved = MoveHostFile(item.entry.host_path, target, target_text);
+        context.terminal.WriteLine(arrow + " [" + (moved ? std::string("ok") : MessageFor({moved.error().code, {}})) + "]");
+        if (!moved) ++failures;
+    }
+    return failures ? 1 : 0;
+}
+
+int RunDelete(CommandContext& context, const CommandWords& words) {
+    if (MissingParameter(context, words, 1)) return 1;
+    if (words.arguments.size() > 1) {
+        context.terminal.WriteLine("Demasiados parámetros"_cp850);
+        return 1;
+    }
+    auto match = MatchEntries(context.drives, words.arguments[0], {});
+    if (!match) {
+        context.Report(match.error());
+        return 1;
+    }
+    // A hidden or system file is out of del's reach even when named whole.
+    std::erase_if(match->entries, [](const MatchedEntry& e) { return (e.attributes & (kHidden | kSystem)) != 0; });
+    bool ask_each = words.HasSwitch("P");
+    if (MatchesEverything(match->pattern) && !ask_each) {
+        context.terminal.WriteLine("Se eliminarán todos los archivos del directorio."_cp850);
+        char answer = context.Ask("¿Está seguro (S/N)? "_cp850, "SN");
+        if (answer != 'S') return 0;
+    }
+    if (match->entries.empty()) {
+        context.Report({ErrorCode::FileNotFound, {}});
+        return 1;
+    }
+    int failures = 0;
+    for (const MatchedEntry& entry : match->entries) {
+        if (context.terminal.TakeBreakRequest()) {
+            context.terminal.WriteLine("^C");
+            return 1;
+        }
+        std::string dos_text = EntryDosText(*match, entry);
+        if (ask_each) {
+            char answer = context.Ask(dos_text + ",    ¿Eliminar (S/N)? "_cp850.data(), "SN");
+            if (answer == 0) return 1;
+            if (answer != 'S') continue;
+        }
+        if (entry.attributes & kReadOnly) {
+            context.Report({ErrorCode::AccessDenied, dos_text});
+            ++failures;
+            continue;
+        }
+        Status removed = RemoveHostFile(entry.host_path, dos_text);
+        if (!removed) {
+            context.Report(removed.error());
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+}  // namespace dos

@@ -1,0 +1,60 @@
+#include "dos/destination.h"
+
+#include "dos/dos_directory.h"
+#include "dos/dos_names.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+Result<Destination> ResolveDestination(const DriveMap& drives, std::string_view text) {
+    Destination destination;
+    auto location = drives.Locate(text);
+    if (!location) return location.error();
+    destination.folder = *location;
+    bool folder_named = text.empty() || text.back() == '\\' || (text.size() == 2 && text[1] == ':') ||
+                        location->components.empty();
+    if (!folder_named && !HasWildcards(location->components.back())) {
+        auto host = drives.ToHost(*location);
+        if (!host) return host.error();
+        std::error_code error;
+        folder_named = fs::is_directory(*host, error);
+    }
+    if (!folder_named) {
+        destination.name = location->components.back();
+        destination.folder.components.pop_back();
+    }
+    destination.is_folder = folder_named;
+    auto host_folder = drives.ToHost(destination.folder);
+    if (!host_folder) return host_folder.error();
+    std::error_code error;
+    if (!fs::is_directory(*host_folder, error))
+        return Error{ErrorCode::PathNotFound, DriveMap::ToDosText(destination.folder)};
+    destination.host_folder = *host_folder;
+    return destination;
+}
+
+std::string Destination::DosTarget(const std::string& source_dos_name) const {
+    DosLocation location = folder;
+    if (is_folder) location.components.push_back(source_dos_name);
+    else if (HasWildcards(name)) location.components.push_back(ApplyRenamePattern(name, source_dos_name));
+    else location.components.push_back(name);
+    return DriveMap::ToDosText(location);
+}
+
+fs::path Destination::HostTarget(const std::string& source_host_name, const std::string& source_dos_name) const {
+    std::string wanted_dos;
+    std::string new_host;
+    if (is_folder) {
+        wanted_dos = HostNameToDos(source_host_name);
+        new_host = source_host_name;
+    } else {
+        wanted_dos = HasWildcards(name) ? ApplyRenamePattern(name, source_dos_name) : name;
+        new_host = DosNameToHost(wanted_dos);
+    }
+    // An entry that is there already under another spelling is the one replaced.
+    if (auto existing = FindHostName(host_folder, wanted_dos)) return host_folder / *existing;
+    return host_folder / new_host;
+}
+
+}  // namespace dos

@@ -1,0 +1,144 @@
+#include "dos/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "dos/attributes.h"
+#include "dos/dos_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    int Release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+Error Failure(int error_number, const std::string& dos_text) {
+    return HostFailure(std::error_code(error_number, std::generic_category()), dos_text);
+}
+
+fs::path TemporaryBeside(const fs::path& target) {
+    static std::mt19937 generator{std::random_device{}()};
+    return target.parent_path() / (".campo-copia-" + std::to_string(generator() % 1000000) + ".tmp");
+}
+
+// Appends all of `in` to `out`, through the kernel's copy call where the host allows it.
+bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_number) {
+    constexpr size_t kChunk = size_t(64) << 20;
+    bool kernel_copy = true;
+    for (;;) {
+        if (cancelled && cancelled()) {
+            error_number = ECANCELED;
+            return false;
+        }
+        ssize_t copied = -1;
+        if (kernel_copy) {
+            copied = copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+            if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                kernel_copy = false;
+                continue;
+            }
+        } else {
+            static thread_local char buffer[1 << 20];
+            ssize_t got = read(in, buffer, sizeof buffer);
+            if (got > 0) {
+                for (ssize_t done = 0; done < got;) {
+                    ssize_t put = write(out, buffer + done, size_t(got - done));
+                    if (put < 0) {
+                        if (errno == EINTR) continue;
+                        error_number = errno;
+                        return false;
+                    }
+                    done += put;
+                }
+            }
+            copied = got;
+        }
+        if (copied == 0) return true;
+        if (copied < 0) {
+            if (errno == EINTR) continue;
+            error_number = errno;
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& to, const std::string& dos_text,
+                     const CancelCheck& cancelled) {
+    fs::path temporary = TemporaryBeside(to);
+    FileDescriptor out(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!out.ok()) return Failure(errno, dos_text);
+    struct stat first_source {};
+    bool have_time = false;
+    int error_number = 0;
+    for (const fs::path& source : from) {
+        FileDescriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!in.ok() || (!have_time && fstat(in.get(), &first_source) != 0) ||
+            !CopyContents(in.get(), out.get(), cancelled, error_number)) {
+            if (error_number == 0) error_number = errno;
+            break;
+        }
+        have_time = true;
+    }
+    if (error_number == 0 && have_time) {
+        struct timespec times[2] = {first_source.st_atim, first_source.st_mtim};
+        futimens(out.get(), times);
+    }
+    if (error_number == 0 && close(out.Release()) != 0) error_number = errno;
+    if (error_number != 0) {
+        unlink(temporary.c_str());
+        if (error_number == ECANCELED) return Error{ErrorCode::HostError, dos_text + " (^C)"};
+        return Failure(error_number, dos_text);
+    }
+    (void)WriteDosAttributes(temporary, kArchive);  // a host without attributes keeps the copy anyway
+    if (rename(temporary.c_str(), to.c_str()) != 0) {
+        int failure = errno;
+        unlink(temporary.c_str());
+        return Failure(failure, dos_text);
+    }
+    return Success();
+}
+
+Status MoveHostFile(const fs::path& from, const fs::path& to, const std::string& dos_text) {
+    if (rename(from.c_str(), to.c_str()) == 0) return Success();
+    if (errno != EXDEV) return Failure(errno, dos_text);
+    std::error_code error;
+    if (fs::is_directory(from, error)) return Failure(EXDEV, dos_text);
+    uint8_t attributes = ReadDosAttributes(from);
+    Status copied = CopyHostFiles({from}, to, dos_text);
+    if (!copied) return copied;
+    (void)WriteDosAttributes(to, attributes);
+    return RemoveHostFile(from, dos_text);
+}
+
+Status RemoveHostFile(const fs::path& path, const std::string& dos_text) {
+    if (unlink(path.c_str()) != 0) return Failure(errno, dos_text);
+    return Success();
+}
+
+}  // namespace dos

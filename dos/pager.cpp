@@ -1,0 +1,35 @@
+#include "dos/pager.h"
+
+namespace dos {
+
+Pager::Pager(CommandContext& context, int page_lines, std::string prompt, bool erase_prompt)
+    : context_(context), page_lines_(page_lines), prompt_(std::move(prompt)), erase_prompt_(erase_prompt) {}
+
+bool Pager::Line(std::string_view text) {
+    if (cancelled_) return false;
+    if (context_.terminal.TakeBreakRequest()) {
+        context_.terminal.WriteLine("^C");
+        cancelled_ = true;
+        return false;
+    }
+    int columns = context_.terminal.Columns() > 0 ? context_.terminal.Columns() : 80;
+    // A long line takes several rows of the screen.
+    int rows = text.empty() ? 1 : int((text.size() + size_t(columns) - 1) / size_t(columns));
+    if (page_lines_ > 0 && written_ > 0 && written_ + rows > page_lines_) {
+        context_.terminal.Write(prompt_);
+        KeyPress key = context_.terminal.ReadKey();
+        if (key.code == keys::kCtrlC || context_.terminal.TakeBreakRequest()) {
+            context_.terminal.WriteLine("^C");
+            cancelled_ = true;
+            return false;
+        }
+        if (erase_prompt_) context_.terminal.EraseCurrentLine();
+        else context_.terminal.WriteLine();
+        written_ = 0;
+    }
+    context_.terminal.WriteLine(text);
+    written_ += rows;
+    return true;
+}
+
+}  // namespace dos

@@ -1,0 +1,87 @@
+#include "dos/volume.h"
+
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "console/cp850.h"
+#include "dos/dos_names.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+constexpr const char* kLabelAttribute = "user.DOSVOLUME";
+constexpr const char* kSerialAttribute = "user.DOSSERIAL";
+
+std::string ReadAttribute(const fs::path& path, const char* name) {
+    char buffer[64];
+    ssize_t length = getxattr(path.c_str(), name, buffer, sizeof buffer);
+    return length > 0 ? std::string(buffer, size_t(length)) : std::string();
+}
+
+Status WriteAttribute(const fs::path& path, const char* name, std::string_view value) {
+    int result = value.empty() ? removexattr(path.c_str(), name)
+                               : setxattr(path.c_str(), name, value.data(), value.size(), 0);
+    if (result == 0 || (value.empty() && errno == ENODATA)) return Success();
+    return Error{errno == EACCES || errno == EPERM ? ErrorCode::AccessDenied : ErrorCode::HostError,
+                 cp850::FromUtf8(path.string())};
+}
+
+std::string MakeSerial() {
+    std::random_device device;
+    std::mt19937 generator(device() ^ unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
+    unsigned value = generator();
+    char text[10];
+    std::snprintf(text, sizeof text, "%04X-%04X", value >> 16, value & 0xFFFF);
+    return text;
+}
+
+}  // namespace
+
+bool IsValidVolumeLabel(std::string_view label) {
+    if (label.size() > 11) return false;
+    for (char c : label)
+        if (c != ' ' && (IsForbiddenNameChar(c) || IsWildcardChar(c) || c == '.')) return false;
+    return true;
+}
+
+Result<VolumeInfo> ReadVolume(const DriveMap& drives, char letter) {
+    auto root = drives.ToHost(std::string(1, letter) + ":\\");
+    if (!root) return root.error();
+    VolumeInfo volume;
+    volume.label = ReadAttribute(*root, kLabelAttribute);
+    volume.serial = ReadAttribute(*root, kSerialAttribute);
+    if (volume.serial.size() != 9) {
+        volume.serial = MakeSerial();
+        (void)WriteAttribute(*root, kSerialAttribute, volume.serial);  // a host without attributes gets a new one each time
+    }
+    struct statvfs space {};
+    if (statvfs(root->c_str(), &space) == 0) {
+        volume.free_bytes = uint64_t(space.f_bavail) * space.f_frsize;
+        volume.total_bytes = uint64_t(space.f_blocks) * space.f_frsize;
+    }
+    return volume;
+}
+
+Status WriteVolumeLabel(const fs::path& root, std::string_view label) {
+    return WriteAttribute(root, kLabelAttribute, UpperDos(label));
+}
+
+Status RenewVolumeSerial(const fs::path& root) { return WriteAttribute(root, kSerialAttribute, MakeSerial()); }
+
+std::string VolumeHeader(char letter, const VolumeInfo& volume) {
+    std::string drive(1, letter);
+    std::string text = volume.label.empty()
+                           ? " El volumen de la unidad "_cp850.data() + drive + " no tiene etiqueta\n"
+                           : " El volumen de la unidad "_cp850.data() + drive + " es " + volume.label + "\n";
+    return text + " El número de serie del volumen es "_cp850.data() + volume.serial + "\n";
+}
+
+}  // namespace dos
