@@ -57,6 +57,27 @@ protected:
         return mismatches;
     }
 
+    static bool SuiteBuilt() {
+        return fs::exists(SuiteProgram("etapa-1")) && fs::exists(SuiteProgram("etapa0")) &&
+               fs::exists(testing_support::BuildDir() / "drive-c");
+    }
+
+    std::unique_ptr<WindowedProgram> StartMainMenu(const std::string& place) {
+        return StartProgram(SuiteProgram("etapa-1"),
+                            {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
+                             {"CAMPO_WINDOW_PLACE", place}});
+    }
+
+    // From the title screen of etapa-1: the main menu, option 0, and etapa0's first snapshot
+    // of its module menu (empty if it doesn't come).
+    fs::path ChainToShellModule(WindowedProgram& program, Window window) {
+        Type(window, {"key", "space"});
+        if (WaitForSnapshotWith(program.capture_dir(), "Shell de MS-DOS", seconds(10)).empty())
+            return {};
+        Type(window, {"key", "0"});
+        return WaitForSnapshotWith(program.capture_dir(), "Operaciones con archivos", seconds(10));
+    }
+
     void Type(Window window, const std::vector<std::string>& xdotool_arguments) {
         session_->Focus(window);
         ASSERT_TRUE(session_->XdoTool(xdotool_arguments));
@@ -67,12 +88,8 @@ protected:
 };
 
 TEST_F(WindowDesktopTest, MainMenuAndHelpScreenLookAsCapturedAndClosingEndsTheProgram) {
-    if (!fs::exists(SuiteProgram("etapa-1")) ||
-        !fs::exists(testing_support::BuildDir() / "drive-c"))
-        GTEST_SKIP() << "etapa-1 or the ready drive C isn't built";
-    auto program = StartProgram(SuiteProgram("etapa-1"),
-                                {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
-                                 {"CAMPO_WINDOW_PLACE", "20,10,800,600,0"}});
+    if (!SuiteBuilt()) GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
+    auto program = StartMainMenu("20,10,800,600,0");
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     int x, y, width, height;
@@ -184,36 +201,54 @@ TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {
 }
 
 TEST_F(WindowDesktopTest, AChainedProgramOpensItsWindowWhereTheLastOneWas) {
-    if (!fs::exists(SuiteProgram("etapa-1")) || !fs::exists(SuiteProgram("etapa0")) ||
-        !fs::exists(testing_support::BuildDir() / "drive-c"))
-        GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
-    auto program = StartProgram(SuiteProgram("etapa-1"),
-                                {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
-                                 {"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
+    if (!SuiteBuilt()) GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
+    auto program = StartMainMenu("0,0,640,480,0");
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
     // Moved and resized by the person, then option 0 starts the shell module.
     ASSERT_TRUE(session_->XdoTool({"windowmove", std::to_string(window), "30", "40"}));
     ASSERT_TRUE(session_->XdoTool({"windowsize", std::to_string(window), "900", "700"}));
-    Type(window, {"key", "space"});
-    ASSERT_FALSE(
-        WaitForSnapshotWith(program->capture_dir(), "Shell de MS-DOS", seconds(10)).empty());
-    Type(window, {"key", "0"});
-    // The process stays and its image is replaced, so the X server may hand the new window
-    // the old one's id: the new window is known by what it shows.
-    fs::path module_menu =
-        WaitForSnapshotWith(program->capture_dir(), "Operaciones con archivos", seconds(10));
+    fs::path module_menu = ChainToShellModule(*program, window);
     ASSERT_FALSE(module_menu.empty()) << program->Stderr();
+    // The process stays and its image is replaced, so the X server may give the new window the
+    // old one's id: it is known by what it shows.
     Window next = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(next, 0u);
     EXPECT_EQ(WaitUntilWindowShows(next, module_menu), 0);
     EXPECT_EQ(session_->CountWindows(kTitle), 1) << "the first program's window stayed";
+    EXPECT_EQ(program->StartEnvironment("CAMPO_WINDOW_PLACE"), "30,40,900,700,0");
     int x, y, width, height;
     ASSERT_TRUE(session_->GetGeometry(next, x, y, width, height));
     EXPECT_EQ((std::array{x, y, width, height}), (std::array{30, 40, 900, 700}));
     session_->RequestClose(next);
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+}
+
+// Xvfb has no window manager to carry out a full-screen request, so what is seen here is what
+// each program hands the next: after Alt+Enter, etapa0 is started full screen, and takes itself
+// to be so when it hands over to etapa-1 in turn.
+TEST_F(WindowDesktopTest, AltEnterGoesFullScreenAndTheChainedProgramsStaySo) {
+    if (!SuiteBuilt()) GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
+    auto program = StartMainMenu("0,0,640,480,0");
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
+    Type(window, {"key", "alt+Return"});
+    ASSERT_FALSE(ChainToShellModule(*program, window).empty()) << program->Stderr();
+    EXPECT_EQ(program->StartEnvironment("CAMPO_WINDOW_PLACE"), "0,0,640,480,1");
+
+    Window next = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(next, 0u);
+    Type(next, {"key", "Escape"});
+    std::string events;
+    auto give_up = std::chrono::steady_clock::now() + seconds(10);
+    while (std::chrono::steady_clock::now() < give_up &&
+           (events = ReadText(program->capture_dir() / "events.log")).rfind("etapa-1 START") <
+               events.find("etapa0 START"))
+        std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_GT(events.rfind("etapa-1 START"), events.find("etapa0 START")) << events;
+    EXPECT_EQ(program->StartEnvironment("CAMPO_WINDOW_PLACE"), "0,0,640,480,1");
 }
 
 }  // namespace

@@ -79,6 +79,19 @@ std::optional<int> WindowedProgram::WaitForExit(std::chrono::milliseconds timeou
 
 std::string WindowedProgram::Stderr() const { return ReadText(stderr_file_); }
 
+std::optional<std::string> WindowedProgram::StartEnvironment(const std::string& name) const {
+    std::string environ = ReadText("/proc/" + std::to_string(pid_) + "/environ");
+    std::string prefix = name + "=";
+    for (size_t start = 0; start < environ.size();) {
+        size_t end = environ.find('\0', start);
+        if (end == std::string::npos) end = environ.size();
+        if (environ.compare(start, prefix.size(), prefix) == 0)
+            return environ.substr(start + prefix.size(), end - start - prefix.size());
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 long WindowedProgram::CpuTicks() const {
     std::string stat = ReadText("/proc/" + std::to_string(pid_) + "/stat");
     size_t end_of_name = stat.rfind(')');

@@ -30,6 +30,9 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
     bool HasExited();
     std::string Stderr() const;
+    // A variable of the environment the running program image started with (what a chained
+    // program was handed).
+    std::optional<std::string> StartEnvironment(const std::string& name) const;
     // User plus system processor time so far, in clock ticks.
     long CpuTicks() const;
 
