@@ -33,8 +33,7 @@ void ViewCopy::Absorb(const ScreenView& view) {
             pending_ = true;
         }
     }
-    if (view.dac_changed || whole || !std::equal(view.dac.begin(), view.dac.end(), dac_.begin()) ||
-        !std::equal(view.palette_registers.begin(), view.palette_registers.end(), palette_registers_.begin())) {
+    if (view.dac_changed || whole) {
         std::copy(view.dac.begin(), view.dac.end(), dac_.begin());
         std::copy(view.palette_registers.begin(), view.palette_registers.end(), palette_registers_.begin());
         dac_changed_ = true;
