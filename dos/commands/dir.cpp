@@ -162,13 +162,14 @@ int RunDir(CommandContext& context, const CommandWords& words) {
     }
     DosLocation folder = *location;
     std::string pattern = "*.*";
-    auto host = context.drives.ToHost(*location);
+    bool has_pattern = !folder.components.empty() && HasWildcards(folder.components.back());
+    auto host = has_pattern ? context.drives.ToHost(DosLocation{folder.drive, {}}) : context.drives.ToHost(*location);
     if (!host) {
         context.Report(host.error());
         return 1;
     }
     std::error_code error;
-    if (!folder.components.empty() && !fs::is_directory(*host, error)) {
+    if (has_pattern || (!folder.components.empty() && !fs::is_directory(*host, error))) {
         pattern = UpperDos(folder.components.back());
         // A name without an extension stands for all its extensions.
         if (pattern.find('.') == std::string::npos) pattern += ".*";

@@ -1,0 +1,129 @@
+// dir in its forms, more, and the pipe between them.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <gtest/gtest.h>
+
+#include "console/cp850.h"
+#include "dos/attributes.h"
+#include "dos_fixture.h"
+
+namespace {
+
+class ListingTest : public DosTest {
+protected:
+    void SetUp() override {
+        DosTest::SetUp();
+        setenv("TZ", "UTC", 1);
+        tzset();
+        MakeFile("OBRAS/INFORME.TXT", std::string(1234, 'x'));
+        MakeFile("OBRAS/PLANO.DAT", std::string(1234567, 'y'));
+        MakeFile("OBRAS/SUB/NOTAS.TXT", "abc");
+        MakeFile("OBRAS/OCULTO.TXT", "h");
+        EXPECT_TRUE(dos::WriteDosAttributes(C("OBRAS/OCULTO.TXT"), dos::kHidden).ok());
+        setxattr(C().c_str(), "user.DOSSERIAL", "1A2B-3C4D", 9, 0);
+        setxattr(C().c_str(), "user.DOSVOLUME", "CAMPO", 5, 0);
+        // 25 December 1999, 9:05 UTC, for every entry.
+        for (const char* path : {"OBRAS/INFORME.TXT", "OBRAS/PLANO.DAT", "OBRAS/SUB/NOTAS.TXT", "OBRAS/SUB", "OBRAS"}) {
+            struct timespec times[2] = {{946112700, 0}, {946112700, 0}};
+            utimensat(AT_FDCWD, C(path).c_str(), times, 0);
+        }
+    }
+
+    // What was printed without the last line, whose free bytes depend on the host.
+    static std::string WithoutFreeBytes(const std::string& output) {
+        size_t end = output.rfind('\n', output.size() - 2);
+        EXPECT_NE(output.find("bytes libres", end), std::string::npos) << output;
+        return cp850::ToUtf8(output.substr(0, end + 1));
+    }
+    static std::string FromDirectoryLine(const std::string& text) { return text.substr(text.find(" Directorio")); }
+};
+
+TEST_F(ListingTest, NormalListing) {
+    EXPECT_EQ(WithoutFreeBytes(Run("dir c:\\obras")),
+              " El volumen de la unidad C es CAMPO\n"
+              " El número de serie del volumen es 1A2B-3C4D\n"
+              "\n"
+              " Directorio de C:\\OBRAS\n"
+              "\n"
+              ".            <DIR>         25/12/99   9:05\n"
+              "..           <DIR>         25/12/99   9:05\n"
+              "INFORME  TXT         1.234 25/12/99   9:05\n"
+              "PLANO    DAT     1.234.567 25/12/99   9:05\n"
+              "SUB          <DIR>         25/12/99   9:05\n"
+              "        2 archivo(s)      1.235.801 bytes\n");
+}
+
+TEST_F(ListingTest, WideListing) {
+    EXPECT_EQ(FromDirectoryLine(WithoutFreeBytes(Run("dir c:\\obras/w"))),
+              " Directorio de C:\\OBRAS\n"
+              "\n"
+              "[.]             [..]            INFORME.TXT     PLANO.DAT       [SUB]           \n"
+              "\n"
+              "        2 archivo(s)      1.235.801 bytes\n");
+}
+
+TEST_F(ListingTest, RecursiveSearchListsOnlyFoldersWithMatchesAndTheGrandTotal) {
+    EXPECT_EQ(FromDirectoryLine(WithoutFreeBytes(Run("dir c:notas.txt/s"))),
+              " Directorio de C:\\OBRAS\\SUB\n"
+              "\n"
+              "NOTAS    TXT             3 25/12/99   9:05\n"
+              "        1 archivo(s)              3 bytes\n"
+              "\n"
+              "Total de archivos listados:\n"
+              "        1 archivo(s)              3 bytes\n");
+    std::string all_texts = Run("dir c:\\obras\\*.txt /s");
+    EXPECT_NE(all_texts.find("        2 archivo(s)          1.237 bytes"), std::string::npos) << all_texts;
+}
+
+TEST_F(ListingTest, ExtensionAloneAndMissingFiles) {
+    std::string output = Run("dir obras\\.dat");
+    SCOPED_TRACE(output);
+    EXPECT_NE(output.find("PLANO    DAT"), std::string::npos);
+    EXPECT_EQ(output.find("INFORME"), std::string::npos);
+    EXPECT_NE(Run("dir c:\\obras\\nada.txt").find(cp850::FromUtf8("No se encontró el archivo")), std::string::npos);
+    EXPECT_EQ(last_status_, 1);
+    EXPECT_NE(Run("dir c:\\nada\\x.txt").find(cp850::FromUtf8("No se encontró la ruta")), std::string::npos);
+}
+
+TEST_F(ListingTest, PagedListingStopsEveryScreen) {
+    for (int i = 0; i < 40; ++i) MakeFile("MUCHOS/F" + std::to_string(i) + ".TXT");
+    terminal_.Type("  ");
+    std::string output = Run("dir muchos/p");
+    std::string prompt = "Pulse una tecla para continuar . . .\n";
+    size_t first = output.find(prompt);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(std::count(output.begin(), output.begin() + long(first), '\n'), 24);
+    EXPECT_NE(output.find(prompt, first + 1), std::string::npos);
+    EXPECT_FALSE(terminal_.ran_out);
+}
+
+TEST_F(ListingTest, PipeIntoMoreLeavesNoFileBehindAndPagesAt24Lines) {
+    for (int i = 0; i < 30; ++i) MakeFile("MUCHOS/F" + std::to_string(i) + ".TXT");
+    auto before = std::distance(std::filesystem::recursive_directory_iterator(C()), {});
+    terminal_.Type(" ");
+    std::string output = Run("dir c:\\muchos|more");
+    EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(C()), {}), before);
+    size_t prompt = output.find(cp850::FromUtf8("-- Más --<ERASE>"));
+    ASSERT_NE(prompt, std::string::npos) << output;
+    EXPECT_EQ(std::count(output.begin(), output.begin() + long(prompt), '\n'), 24);
+    EXPECT_NE(output.find("F9       TXT"), std::string::npos) << output;
+}
+
+TEST_F(ListingTest, FindLineOfTheShellModule) {
+    // The shell's Find builds exactly this line.
+    ASSERT_TRUE(drives_->ChangeDirectory("c:\\obras").ok());
+    std::string output = Run("dir c:notas.txt/s|more");
+    EXPECT_NE(output.find(" Directorio de C:\\OBRAS\\SUB"), std::string::npos) << output;
+}
+
+TEST_F(ListingTest, TypeAndMore) {
+    MakeFile("LEEME.TXT", "uno\r\ndos\r\n\x1A basura");
+    EXPECT_EQ(Run("type leeme.txt"), "uno\ndos\n");
+    EXPECT_EQ(Run("type leeme.txt|more"), "uno\ndos\n");
+    EXPECT_EQ(Run("more leeme.txt"), "uno\ndos\n");
+}
+
+}  // namespace
