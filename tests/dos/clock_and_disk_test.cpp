@@ -1,0 +1,176 @@
+// Time and date texts, removable disks (format, diskcopy, label), fixed drives refused.
+
+#include <gtest/gtest.h>
+
+#include "console/cp850.h"
+#include "dos/clock_text.h"
+#include "dos/volume.h"
+#include "dos_fixture.h"
+
+namespace {
+
+TEST(ClockText, TimesTakeMissingPartsAsZeroAndCheckRanges) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int hour, minute, second, hundredths;
+    } cases[] = {
+        {"9:5:0", true, 9, 5, 0, 0},  {"9", true, 9, 0, 0, 0},       {"23:59:59", true, 23, 59, 59, 0},
+        {"14:30", true, 14, 30, 0, 0}, {"1:2:3,5", true, 1, 2, 3, 50}, {" 7:08 ", true, 7, 8, 0, 0},
+        {"25:0:0", false},             {"9:60", false},              {"9:5:61", false},
+        {"::", false},                 {"", false},                  {"a:b:c", false},
+        {"9:5:0:1", false},            {"123", false},               {"9,5", false},
+    };
+    for (const Case& c : cases) {
+        auto time = dos::ParseTime(c.text);
+        ASSERT_EQ(time.has_value(), c.valid) << c.text;
+        if (!time) continue;
+        EXPECT_EQ(time->hour, c.hour) << c.text;
+        EXPECT_EQ(time->minute, c.minute) << c.text;
+        EXPECT_EQ(time->second, c.second) << c.text;
+        EXPECT_EQ(time->hundredths, c.hundredths) << c.text;
+    }
+}
+
+TEST(ClockText, DatesTakeTwoDigitYearsAndCheckDaysOfTheMonth) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int year, month, day;
+    } cases[] = {
+        {"25-12-99", true, 1999, 12, 25}, {"25/12/1999", true, 1999, 12, 25}, {"1.1.00", true, 2000, 1, 1},
+        {"29-2-2000", true, 2000, 2, 29}, {"29-02-24", true, 2024, 2, 29},    {"31-12-79", true, 2079, 12, 31},
+        {"1-1-80", true, 1980, 1, 1},     {"29-2-1900", false},               {"29-2-23", false},
+        {"31-4-99", false},               {"0-1-99", false},                  {"1-13-99", false},
+        {"--", false},                    {"25-diciembre-99", false},         {"1-1-1979", false},
+        {"1-1-999", false},               {"25-12", false},
+    };
+    for (const Case& c : cases) {
+        auto date = dos::ParseDate(c.text);
+        ASSERT_EQ(date.has_value(), c.valid) << c.text;
+        if (!date) continue;
+        EXPECT_EQ(date->year, c.year) << c.text;
+        EXPECT_EQ(date->month, c.month) << c.text;
+        EXPECT_EQ(date->day, c.day) << c.text;
+    }
+    EXPECT_EQ(cp850::ToUtf8(dos::DateText({2026, 12, 23})), "mié 23/12/2026");
+    EXPECT_EQ(dos::DateText({1999, 12, 25}), "sáb 25/12/1999"_cp850);
+}
+
+class DiskTest : public DosTest {
+protected:
+    std::filesystem::path Disk(const std::string& name) const { return root_ / "a" / name; }
+    std::string Label(const std::string& disk) const {
+        auto volume = dos::ReadVolume(*drives_, 'A');
+        return volume ? cp850::ToUtf8(volume->label) : "?";
+    }
+};
+
+TEST_F(DiskTest, FormatEmptiesTheChosenDiskAndAsksForALabel) {
+    std::filesystem::create_directories(Disk("OBRA1"));
+    std::ofstream(Disk("OBRA1") / "X.TXT") << "x";
+    // Choose disk 1, confirm, label it, no other disk.
+    terminal_.Type("1\nsobra2\nn");
+    std::string output = Run("format a:");
+    EXPECT_NE(output.find("Formato completado."), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(Disk("OBRA1") / "X.TXT"));
+    // A normal format keeps what it removed, out of DOS's sight, until the next one.
+    EXPECT_TRUE(std::filesystem::exists(Disk("OBRA1") / ".campo-formateado" / "X.TXT"));
+    EXPECT_EQ(Run("dir a:").find("X       TXT"), std::string::npos);
+    EXPECT_EQ(Label("OBRA1"), "OBRA2");
+    EXPECT_FALSE(terminal_.ran_out);
+
+    terminal_.Type("\ns\nn");
+    Run("format a:/u");
+    EXPECT_FALSE(std::filesystem::exists(Disk("OBRA1") / ".campo-formateado"));
+    EXPECT_EQ(Label("OBRA1"), "");
+}
+
+TEST_F(DiskTest, FormatAnsweredNoChangesNothing) {
+    std::filesystem::create_directories(Disk("OBRA1"));
+    std::ofstream(Disk("OBRA1") / "X.TXT") << "x";
+    terminal_.Type("\nn");
+    EXPECT_NE(Run("format a:").find("Formato cancelado"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(Disk("OBRA1") / "X.TXT"));
+}
+
+TEST_F(DiskTest, FixedDrivesAreRefusedAndUntouched) {
+    MakeFile("CAMPO.INI", "C:\\CAMPO\\\r\n");
+    for (const char* line : {"format c:", "format c:/u", "diskcopy c: c:", "diskcopy a: c:"}) {
+        std::string output = Run(line);
+        EXPECT_NE(output.find("unidad fija C:"), std::string::npos) << line << ": " << output;
+        EXPECT_TRUE(terminal_.keys.empty());
+    }
+    EXPECT_EQ(ReadFile("CAMPO.INI"), "C:\\CAMPO\\\r\n");
+    EXPECT_NE(Run("format q:").find(cp850::FromUtf8("unidad no válida")), std::string::npos);
+}
+
+TEST_F(DiskTest, DiskcopyWithOneDriveCopiesOntoANewDisk) {
+    std::filesystem::create_directories(Disk("ORIGEN/SUB"));
+    std::ofstream(Disk("ORIGEN") / "A.TXT") << "a";
+    std::ofstream(Disk("ORIGEN/SUB") / "B.TXT") << "b";
+    ASSERT_TRUE(drives_->InsertDisk('A', "ORIGEN").ok());
+    ASSERT_TRUE(dos::WriteVolumeLabel(Disk("ORIGEN"), "FUENTE").ok());
+    // The source is the disk in the drive; the target a new blank disk; then no more.
+    terminal_.Type("\nN\nn");
+    std::string output = Run("diskcopy a: a:");
+    EXPECT_NE(output.find("Copia del disco completada."), std::string::npos) << output;
+    EXPECT_EQ(drives_->InsertedDisk('A'), "DISCO1");
+    EXPECT_TRUE(std::filesystem::exists(Disk("DISCO1/SUB/B.TXT")));
+    EXPECT_TRUE(std::filesystem::exists(Disk("ORIGEN/A.TXT")));
+    EXPECT_EQ(Label("DISCO1"), "FUENTE");
+}
+
+TEST_F(DiskTest, LabelSetsShowsAndRemoves) {
+    EXPECT_EQ(Run("label a: obra1"), "");
+    EXPECT_EQ(Label(""), "OBRA1");
+    EXPECT_NE(Run("label a: demasiado_larga").find(cp850::FromUtf8("no válida")), std::string::npos);
+    EXPECT_NE(Run("label a: a*b").find(cp850::FromUtf8("no válida")), std::string::npos);
+    EXPECT_EQ(Label(""), "OBRA1");
+    terminal_.Type("\ns");
+    std::string output = Run("label a: ");
+    EXPECT_NE(output.find(" El volumen de la unidad A es OBRA1"), std::string::npos) << output;
+    EXPECT_EQ(Label(""), "");
+    EXPECT_EQ(Run("label obra 2"), "");  // the current drive, a label with a blank
+    auto volume = dos::ReadVolume(*drives_, 'C');
+    EXPECT_EQ(volume->label, "OBRA 2");
+}
+
+TEST_F(DiskTest, PromptCommandsAndDriveChanges) {
+    MakeFile("OBRAS/X.TXT");
+    MakeFile("CAMPO/DATOS/ETAPA/ETAPA0.EXE", "CAMPO-PROGRAM etapa0\n");
+    struct Case {
+        const char* line;
+        const char* output;
+    } cases[] = {
+        {"cd obras", ""},
+        {"cd", "C:\\OBRAS\n"},
+        {"cd..", ""},
+        {"cd nada", "Directorio no válido\n"},
+        {"echo hola, mundo", "hola, mundo\n"},
+        {"echo.", "\n"},
+        {"a:", ""},
+        {"cd c:\\campo", ""},
+        {"c:", ""},
+        {"cd", "C:\\CAMPO\n"},
+        {"q:", "Especificación de unidad no válida\n"},
+        {"datos\\etapa\\etapa0", "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí\n"},
+        {"c:\\campo\\datos\\etapa\\etapa0.exe", "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí\n"},
+        {"xyz", "Comando o nombre de archivo no válido\n"},
+        {"dir|xyz", "Comando o nombre de archivo no válido\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cp850::ToUtf8(Run(c.line)), c.output) << c.line;
+    EXPECT_EQ(drives_->CurrentDrive(), 'C');
+}
+
+TEST_F(DiskTest, PromptRunsUntilExit) {
+    terminal_.Type("cd obras\nver\nexit\n");
+    MakeFile("OBRAS/X.TXT");
+    dos::CommandContext context{terminal_, *drives_};
+    dos::RunPrompt(context);
+    EXPECT_NE(terminal_.output.find("C:\\OBRAS>ver"), std::string::npos) << terminal_.output;
+    EXPECT_NE(terminal_.output.find("C:\\OBRAS>exit"), std::string::npos);
+    EXPECT_FALSE(terminal_.ran_out);
+}
+
+}  // namespace
