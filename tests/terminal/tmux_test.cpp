@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "tests/support/headless_run.h"
 #include "tests/terminal/suite_in_tmux.h"
 
 namespace {
@@ -86,6 +87,22 @@ TEST_F(TerminalInTmux, MenuHelpNoticeShellFormAndBack) {
     ExpectPaneShowsCapture(suite, "title screen again");
     suite.tmux().Keys({"Escape"});
     ExpectTerminalRestored(suite, 0);
+}
+
+TEST_F(TerminalInTmux, TheErrorReportStaysOnScreenAndItsStandardErrorComesAfter) {
+    const std::filesystem::path drive_c = testing_support::CopyReadyDriveC();
+    std::filesystem::remove(drive_c / "CAMPO.INI");  // the main menu can't find the installation
+    SuiteInTmux suite("etapa-1", 80, 25, {{"CAMPO_DRIVE_C", std::filesystem::absolute(drive_c).string()}});
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
+    suite.tmux().Keys({"Enter"});
+    ASSERT_TRUE(suite.WaitForText("Menú principal"));
+    suite.tmux().Keys({"0"});
+    ASSERT_TRUE(suite.WaitForText("Pulse una tecla para volver al sistema.")) << JoinLines(suite.tmux().Screen());
+    // Nothing written to standard error scribbled over the screen while it waits.
+    ExpectPaneShowsCapture(suite, "error report");
+    suite.tmux().Keys({"x"});
+    ExpectTerminalRestored(suite, 1);
+    EXPECT_TRUE(suite.WaitForText("etapa-1: ")) << JoinLines(suite.tmux().Screen());
 }
 
 TEST_F(TerminalInTmux, CtrlCEndsTheProgramCleanly) {
