@@ -107,3 +107,22 @@ TEST(ShellOperations, AKeyOnTheCommandScreenDrawsTheReturnSubmenuAnew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellOperations, CommandsTakeEffect) {
+    // A directory made through its form is there on drive C afterwards.
+    testing_support::RunOptions create;
+    create.program = "etapa0";
+    create.key_script = "22obras\n";
+    create.drive_c = testing_support::CopyReadyDriveC();
+    RunShell(create);
+    EXPECT_TRUE(std::filesystem::is_directory(create.drive_c / "obras") ||
+                std::filesystem::is_directory(create.drive_c / "OBRAS"));
+
+    // A date set through its form is the one the frame shows on the next screen.
+    RunResult date = RunShell("4225\n12\n2001\nx");
+    EXPECT_EQ(date.LastSnapshot().TextAt(2, 68, 10), "12-25-2001");
+}
+
+}  // namespace

@@ -12,11 +12,15 @@ using testing_support::Event;
 using testing_support::RunResult;
 using testing_support::Snapshot;
 
+inline RunResult RunShell(const testing_support::RunOptions& options) {
+    return testing_support::RunHeadless(options);
+}
+
 inline RunResult RunShell(const std::string& keys) {
     testing_support::RunOptions options;
     options.program = "etapa0";
     options.key_script = keys;
-    return testing_support::RunHeadless(options);
+    return RunShell(options);
 }
 
 inline bool IsInstallFileCommand(const std::string& line) {
