@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kMenuKey = 3;  // F3
 constexpr char kEscape = 27;
 
 struct MenuLine {
@@ -43,19 +42,10 @@ void DrawModuleMenu() {
 // The command interpreter for interactive use; it returns when the user types EXIT.
 void RunFullShell() {
     ClearScreen();
-    SetColor(12);
-    PrintText("Shell de MS-DOS de ");
-    SetColor(14);
-    PrintText("CampoMAX 1.0");
-    SetColor(12);
-    PrintLine(".");
+    PrintWithProductName("Shell de MS-DOS de ", ".");
     PrintLine("");
-    SetColor(12);
-    PrintText("Teclee EXIT cuando desee volver a ");
-    SetColor(14);
-    PrintText("CampoMAX 1.0");
-    SetColor(12);
-    PrintLine(".");
+    PrintWithProductName("Teclee EXIT cuando desee volver a ", ".");
+    // Colour 12 stays set for the interpreter's prompt.
     RunCommand("");
 }
 

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int kMenuKey = 3;  // F3
 constexpr int kTextColumn = 10;
 
-// "Shell de MS-DOS de CampoMAX 1.0." and the like: the product name stands out in yellow.
+}  // namespace
+
 void PrintWithProductName(std::string_view before, std::string_view after) {
     SetColor(12);
     PrintText(before);
@@ -20,8 +20,6 @@ void PrintWithProductName(std::string_view before, std::string_view after) {
     SetColor(12);
     PrintLine(after);
 }
-
-}  // namespace
 
 std::string WaitWholeKey() {
     std::string key = WaitKey();

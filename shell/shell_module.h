@@ -37,6 +37,10 @@ void RunCommandScreen(std::string_view echo_line, std::string_view command_line)
 // keys are passed over without any sign.
 char ReadLetterChoice(std::string_view letters);
 
+// `before`, "CampoMAX 1.0" in yellow and `after`, as the plain screens head their lines;
+// leaves colour 12 set.
+void PrintWithProductName(std::string_view before, std::string_view after);
+
 // A whole key as text: one character, or NUL and the scan code of an extended key.
 std::string WaitWholeKey();
 
