@@ -138,8 +138,9 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     EXPECT_TRUE(seen_lit && seen_dark) << "lit " << seen_lit << ", dark " << seen_dark;
 
     Type(window, {"type", "--delay", "30", "Peña"});
+    Type(window, {"key", "alt+x"});  // DOS gives no letter for Alt+letter
     Type(window, {"key", "Return"});
-    fs::path greeting = WaitForSnapshotWith(program->capture_dir(), "Hola Peña", seconds(10));
+    fs::path greeting = WaitForSnapshotWith(program->capture_dir(), "Hola Peña ", seconds(10));
     ASSERT_FALSE(greeting.empty()) << program->Stderr();
     EXPECT_EQ(WaitUntilWindowShows(window, greeting), 0);
 

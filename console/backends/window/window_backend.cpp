@@ -154,6 +154,9 @@ private:
                 needs_drawing_ = true;  // resized, exposed, restored: draw it again
                 break;
             case SDL_TEXTINPUT:
+                // Some desktops type the letter of Alt+letter too; on DOS it never gives the
+                // letter. AltGr (the right Alt) types @, # and € on a Spanish keyboard.
+                if (last_key_down_mod_ & KMOD_LALT) break;
                 for (KeyPress key : window::TextKeys(event.text.text)) Press(key, sink);
                 break;
             case SDL_KEYDOWN:
@@ -165,6 +168,7 @@ private:
     }
 
     void HandleKeyDown(const SDL_Keysym& keysym, KeySink& sink) {
+        last_key_down_mod_ = keysym.mod;
         window::TranslatedKey translated = window::TranslateKeyDown(keysym);
         switch (translated.action) {
             case KeyAction::None:
@@ -226,6 +230,7 @@ private:
     bool cursor_visible_ = false, cursor_drawn_lit_ = false;
     int cursor_row_ = 1, cursor_column_ = 1;
     int typed_since_present_ = 0;
+    uint16_t last_key_down_mod_ = KMOD_NONE;  // the text event of a key comes after its key-down
     uint32_t cursor_colour_ = 0xFFAAAAAAu;
     double last_frame_end_ = 0;
 };
