@@ -26,12 +26,12 @@ void ScreenFrame::Update(const ScreenView& view, const Layout& layout, bool ever
         everything = true;
         layout_ = layout;
         cells_.assign(size_t(layout.grid_rows) * layout.grid_columns, TermCell{});
+        looks_.assign(layout.picture ? 0 : size_t(mode.rows) * mode.columns, TextLook{});
         if (layout.picture) MapTextCells(view);
     }
-    if (everything || view.dac_changed) {
-        everything = true;
+    const bool recolour = everything || view.dac_changed;
+    if (recolour)
         for (int v = 0; v < 256; ++v) rgb_[v] = ToRgb8(view.ColourOf(uint8_t(v)));
-    }
     cursor_visible_ = false;
     if (!layout.fits) return;
 
@@ -39,16 +39,18 @@ void ScreenFrame::Update(const ScreenView& view, const Layout& layout, bool ever
         return everything || view.changed_cells[size_t(row - 1) * mode.columns + (column - 1)] != 0;
     };
     if (!layout.picture) {
+        // A new colour table changes only the colours: what each cell depicts stays.
         for (int row = 1; row <= mode.rows; ++row)
             for (int column = 1; column <= mode.columns; ++column) {
-                if (!changed(row, column)) continue;
-                const Cell& cell = view.CellAt(row, column);
-                cells_[size_t(row - 1) * mode.columns + (column - 1)] =
-                    cell.has_text ? TextCell(view, cell) : CellWithoutText(view, row, column);
+                const size_t i = size_t(row - 1) * mode.columns + (column - 1);
+                const bool cell_changed = changed(row, column);
+                if (cell_changed) looks_[i] = LookOf(view, row, column);
+                if (cell_changed || recolour) cells_[i] = Coloured(view, looks_[i]);
             }
         cursor_row_ = view.cursor_row - 1;
         cursor_column_ = view.cursor_column - 1;
     } else {
+        everything = recolour;
         std::vector<uint8_t> dirty(cells_.size(), everything ? 1 : 0);
         if (!everything)
             for (int row = 1; row <= mode.rows; ++row)
@@ -114,9 +116,17 @@ TermCell ScreenFrame::TextCell(const ScreenView& view, const Cell& cell) const {
     return {GlyphOf(cell.character), ColourOfValue(view, cell.foreground), ColourOfValue(view, cell.background)};
 }
 
-// Lines drawn through a cell read as box-drawing characters in the colour most of their
-// pixels have, on the colour of the unlit ones.
-TermCell ScreenFrame::CellWithoutText(const ScreenView& view, int row, int column) const {
+TermCell ScreenFrame::Coloured(const ScreenView& view, const TextLook& look) const {
+    TermCell cell{look.glyph, ColourOfValue(view, look.foreground), ColourOfValue(view, look.background)};
+    if (cell.glyph == U' ') cell.foreground = cell.background;
+    return cell;
+}
+
+// A cell without text: lines drawn through it read as box-drawing characters in the colour
+// most of their pixels have, on the colour of the unlit ones.
+ScreenFrame::TextLook ScreenFrame::LookOf(const ScreenView& view, int row, int column) const {
+    const Cell& text = view.CellAt(row, column);
+    if (text.has_text) return {GlyphOf(text.character), text.foreground, text.background};
     const ModeInfo& mode = *view.mode;
     std::array<int, 256> counts{};
     const int x0 = (column - 1) * mode.cell_width, y0 = (row - 1) * mode.cell_height;
@@ -125,11 +135,8 @@ TermCell ScreenFrame::CellWithoutText(const ScreenView& view, int row, int colum
     int lit = 1;
     for (int v = 2; v < 256; ++v)
         if (counts[v] > counts[lit]) lit = v;
-    TermCell cell;
-    cell.glyph = ClassifyCell(view, row, column);
-    cell.background = ColourOfValue(view, 0);
-    cell.foreground = cell.glyph == U' ' ? cell.background : ColourOfValue(view, uint8_t(lit));
-    return cell;
+    if (counts[lit] == 0) return {U' ', 0, 0};
+    return {ClassifyCell(view, row, column), uint8_t(lit), 0};
 }
 
 TermCell ScreenFrame::PictureCell(const ScreenView& view, int grid_row, int grid_column) const {

@@ -37,8 +37,14 @@ public:
 private:
     void MapTextCells(const ScreenView& view);
     TermColour ColourOfValue(const ScreenView& view, uint8_t value) const;
+    // What a text-mode cell depicts, in pixel values.
+    struct TextLook {
+        char32_t glyph = U' ';
+        uint8_t foreground = 0, background = 0;
+    };
+    TextLook LookOf(const ScreenView& view, int row, int column) const;
+    TermCell Coloured(const ScreenView& view, const TextLook& look) const;
     TermCell TextCell(const ScreenView& view, const Cell& cell) const;
-    TermCell CellWithoutText(const ScreenView& view, int row, int column) const;
     TermCell PictureCell(const ScreenView& view, int grid_row, int grid_column) const;
     // The average colour of the pixels in [x0, x1) × [y0, y1), and whether they were all one value.
     Rgb8 AverageColour(const ScreenView& view, int x0, int x1, int y0, int y1, bool& uniform, uint8_t& value) const;
@@ -48,6 +54,7 @@ private:
     const ModeInfo* mode_info_ = nullptr;
     Layout layout_;
     std::vector<TermCell> cells_;
+    std::vector<TextLook> looks_;  // mode 9: per text cell
     // Picture modes: for each grid cell, the text cell drawn there as a character, or -1.
     std::vector<int> text_cell_at_;
     std::vector<int> grid_cell_of_text_;  // and for each text cell, its grid cell

@@ -24,6 +24,8 @@ constexpr const char* kHandoverVariable = "CAMPO_TERMINAL_HANDOVER";
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[0m\x1b[2J";
 constexpr std::string_view kReenter = "\x1b[?7l\x1b[?25l\x1b[?2004h";
 constexpr std::string_view kRestore = "\x1b[0m\x1b[?2004l\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The Linux console has no alternate screen: wipe the suite's last screen off instead.
+constexpr std::string_view kWipe = "\x1b[0m\x1b[2J\x1b[H";
 
 // Everything a signal handler touches: only async-signal-safe calls use it.
 struct SessionState {
@@ -31,6 +33,7 @@ struct SessionState {
     volatile sig_atomic_t quit_signals = 0;  // SIGTERM and SIGHUP seen
     int pipe_read = -1, pipe_write = -1;
     termios original{};
+    bool wipe_on_restore = false;
     int real_stderr = -1;    // the terminal, while standard error goes to the capture file
     int stderr_capture = -1;
 };
@@ -72,6 +75,7 @@ void ReplayStandardError() {
 void RestoreNow() {
     if (!state.active) return;
     state.active = 0;
+    if (state.wipe_on_restore) WriteAll(STDOUT_FILENO, kWipe.data(), kWipe.size());
     WriteAll(STDOUT_FILENO, kRestore.data(), kRestore.size());
     tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
     ReplayStandardError();
@@ -147,6 +151,10 @@ std::string CapturedStandardError() {
 
 std::unique_ptr<TerminalSession> TerminalSession::Open() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+    // A terminal that takes no control sequences can't show the screen.
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term) == "dumb") return nullptr;
+    state.wipe_on_restore = term != nullptr && std::string_view(term).starts_with("linux");
     termios current{};
     if (tcgetattr(STDIN_FILENO, &current) != 0) return nullptr;
     std::unique_ptr<TerminalSession> session(new TerminalSession);

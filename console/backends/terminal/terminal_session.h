@@ -24,7 +24,8 @@ enum class SignalEvent { Resize, Quit, Break, Continued };
 
 class TerminalSession {
 public:
-    // Takes over the terminal; null when standard input and output aren't both terminals.
+    // Takes over the terminal; null when standard input and output aren't both terminals, or
+    // TERM is "dumb".
     static std::unique_ptr<TerminalSession> Open();
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
