@@ -11,6 +11,7 @@
 #include "presentation/gif_lzw.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -51,6 +52,11 @@ public:
         return true;
     }
 
+    // For the quick path of reading a code: the unread bytes of the current sub-block.
+    size_t BytesLeftInBlock() const { return block_.size() - position_; }
+    const uint8_t* NextBytes() const { return block_.data() + position_; }
+    void Skip(size_t count) { position_ += count; }
+
 private:
     bool StartSubBlock() {
         uint8_t length = 0;
@@ -74,8 +80,13 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
     const int32_t* powers = tables.powers_of_two.data();
     const int32_t* divisors = tables.shift_divisors.data();
 
-    std::array<int16_t, kTableEntries> prefix{};
-    std::array<uint8_t, kTableEntries> suffix{};
+    // The prefix and suffix tables side by side, so that one load serves each step of a walk.
+    struct StringEntry {
+        int16_t prefix;
+        uint8_t suffix;
+    };
+    std::array<StringEntry, kTableEntries> table{};
+    // The pixel stack fills from its end down, which leaves a string in order for the copy.
     std::array<uint8_t, kTableEntries> stack;
 
     const int clear_code = powers[minimum_code_size];
@@ -99,11 +110,28 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
     int64_t pixels_put = 0;
 
     auto read_code = [&](int& code) -> bool {
+        // Within a sub-block the bytes a code takes (none, one or two) are known beforehand:
+        // the same bits and the same bytes as the steps below, without their loop.
+        if (data.BytesLeftInBlock() >= 2) {
+            const uint8_t* next = data.NextBytes();
+            uint32_t accumulator =
+                bits_left == 0 ? 0u
+                               : uint32_t(last_data_byte) >> std::countr_zero(uint32_t(divisors[bits_left]));
+            accumulator |= (uint32_t(next[0]) | uint32_t(next[1]) << 8) * uint32_t(powers[bits_left]);
+            const int bytes_taken = (code_width - bits_left + 7) >> 3;
+            last_data_byte = bytes_taken > 0 ? next[bytes_taken - 1] : last_data_byte;
+            data.Skip(size_t(bytes_taken));
+            bits_left += 8 * bytes_taken - code_width;
+            code = int(accumulator & uint32_t(code_mask));
+            return true;
+        }
         if (bits_left == 0) {
             if (!data.ReadDataByte(last_data_byte)) return false;
             bits_left = 8;
         }
-        uint32_t accumulator = uint32_t(last_data_byte / divisors[bits_left]);
+        // Dividing by a power of two of the table is a shift by its exponent; a division
+        // instruction per code would cost more than the rest of the code's work.
+        uint32_t accumulator = uint32_t(last_data_byte) >> std::countr_zero(uint32_t(divisors[bits_left]));
         while (code_width > bits_left) {
             if (!data.ReadDataByte(last_data_byte)) return false;
             accumulator |= uint32_t(last_data_byte * powers[bits_left]);
@@ -139,6 +167,34 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
         if (x == image.right) start_next_row();
     };
 
+    // A string that lies wholly on the screen and ends at or before its row's end is written
+    // straight into the frame buffer from its last pixel back, while its chain is walked: the
+    // same stores and the same row change as putting it pixel by pixel from the stack. The
+    // string lengths that make this possible are kept beside the table; they hold as long as no
+    // chain can reach an entry left over from before a clear, which only the untested code after
+    // a clear can do.
+    std::array<uint16_t, kTableEntries> lengths;
+    for (int i = 0; i < kTableEntries; ++i) lengths[size_t(i)] = i < first_free_code ? 1 : 2;
+    bool lengths_hold = true;
+
+    auto put_straight = [&](int code, bool repeats_first_pixel, int length, int& first) -> bool {
+        const int end_x = x + length;
+        if (!(uint16_t(y) < kScreenHeight && x >= 0 && end_x <= kScreenWidth && end_x <= image.right))
+            return false;
+        uint8_t* out = pixels + row_base + x;
+        int i = length - 1, current = code;
+        if (repeats_first_pixel) out[i--] = uint8_t(first);
+        for (; i > 0; --i) {
+            out[i] = table[size_t(current)].suffix;
+            current = table[size_t(current)].prefix;
+        }
+        out[0] = uint8_t(current);
+        first = current;
+        x = int16_t(end_x);
+        if (x == image.right) start_next_row();
+        return true;
+    };
+
     int previous_code = 0;
     int first_pixel = 0;
     for (;;) {
@@ -152,30 +208,36 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
             code_mask = start_code_mask;
             if (!read_code(code)) return GifOutcome::DataEnded;
             previous_code = first_pixel = code;
+            if (code >= first_free_code) lengths_hold = false;
             put_pixel(code);
             ++pixels_put;
             if (code == end_code) return GifOutcome::EndCode;
         } else {
             if (code > next_free_code) return GifOutcome::BadCode;
-            int current = code;
-            int depth = 0;
-            if (code == next_free_code) {
-                current = previous_code;
-                stack[depth++] = uint8_t(first_pixel);
+            // A code equal to the next free code is the previous string and its first pixel.
+            const bool repeats = code == next_free_code;
+            const int walk_from = repeats ? previous_code : code;
+            const int length = lengths[size_t(walk_from)] + (repeats ? 1 : 0);
+            if (lengths_hold && put_straight(walk_from, repeats, length, first_pixel)) {
+                pixels_put += length;
+            } else {
+                int current = walk_from;
+                int top = kTableEntries;
+                if (repeats) stack[--top] = uint8_t(first_pixel);
+                while (current >= first_free_code) {
+                    if (top == 0) return GifOutcome::StringTooLong;
+                    stack[--top] = table[size_t(current)].suffix;
+                    current = table[size_t(current)].prefix;
+                }
+                first_pixel = current;
+                put_pixel(first_pixel);
+                for (int i = top; i < kTableEntries; ++i) put_pixel(stack[size_t(i)]);
+                pixels_put += kTableEntries - top + 1;
             }
-            while (current >= first_free_code) {
-                if (depth == kTableEntries) return GifOutcome::StringTooLong;
-                stack[depth++] = suffix[current];
-                current = prefix[current];
-            }
-            first_pixel = current;
-            put_pixel(first_pixel);
-            pixels_put += depth + 1;
-            while (depth > 0) put_pixel(stack[--depth]);
 
             if (next_free_code < kTableEntries) {
-                prefix[next_free_code] = int16_t(previous_code);
-                suffix[next_free_code] = uint8_t(first_pixel);
+                table[size_t(next_free_code)] = {int16_t(previous_code), uint8_t(first_pixel)};
+                lengths[size_t(next_free_code)] = uint16_t(lengths[size_t(previous_code)] + 1);
                 ++next_free_code;
                 if (next_free_code > code_mask && code_width < kLargestCodeWidth) {
                     ++code_width;
