@@ -14,7 +14,7 @@ std::string KeyText(KeyPress key) {
 
 bool ValidFunctionKey(int n) { return n >= 1 && n <= 12; }
 
-// Moves the text cursor one cell back, not before (row, column) of the line's start.
+// Moves the text cursor back onto the cell of the character typed last.
 void StepBack(console::Screen& screen) {
     int columns = screen.Mode().columns;
     if (screen.column > columns) {
