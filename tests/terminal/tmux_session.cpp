@@ -1,5 +1,6 @@
 #include "tests/terminal/tmux_session.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +14,16 @@ namespace terminal_test {
 
 namespace fs = std::filesystem;
 
-std::string RunCommand(const std::vector<std::string>& arguments, int* status) {
+std::string RunCommand(const std::vector<std::string>& arguments, int* status, bool quiet) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_t child = fork();
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
+        if (quiet) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+        }
         close(out[0]);
         close(out[1]);
         std::vector<char*> argv;
@@ -51,7 +56,7 @@ std::string TrimRight(std::string line) {
 
 bool TmuxSession::Available() {
     int status = -1;
-    RunCommand({"tmux", "-V"}, &status);
+    RunCommand({"tmux", "-V"}, &status, true);
     return status == 0;
 }
 
@@ -62,7 +67,10 @@ TmuxSession::TmuxSession(int columns, int rows) : columns_(columns), rows_(rows)
     socket_ = folder_ / "socket";
 }
 
-TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() {
+    // The folder stays, with the capture, for a look after a failure.
+    RunCommand({"tmux", "-S", socket_.string(), "kill-server"}, nullptr, true);
+}
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments, int* status) {
     arguments.insert(arguments.begin(), {"tmux", "-S", socket_.string(), "-f", "/dev/null"});

@@ -47,7 +47,8 @@ private:
 };
 
 // Runs a program with arguments, returns its standard output; `status` gets the exit status.
-std::string RunCommand(const std::vector<std::string>& arguments, int* status = nullptr);
+// `quiet` drops its standard error.
+std::string RunCommand(const std::vector<std::string>& arguments, int* status = nullptr, bool quiet = false);
 std::string ShellQuote(const std::string& text);
 std::string TrimRight(std::string line);
 
