@@ -83,6 +83,7 @@ public:
         const double frame_end = last_frame_end_ + surface_->FrameSeconds();
         while (Now() < frame_end) WaitForEvents(frame_end, sink);
         last_frame_end_ = Now();
+        input_arrived_ = false;  // the keys are in the sink already; the next wait waits anew
     }
 
     void Beep() override { beeper_.Beep(); }
@@ -117,11 +118,12 @@ private:
         std::optional<std::filesystem::path> screenshot;
         if (screenshot_requested_) {
             screenshot_requested_ = false;
-            screenshot = window::FreeScreenshotName(std::filesystem::current_path());
+            std::error_code error;
+            std::filesystem::path folder = std::filesystem::current_path(error);
+            if (!error) screenshot = window::FreeScreenshotName(folder);
             if (!screenshot)
                 std::fprintf(stderr,
-                             "No se puede guardar la captura: campomax-001.png a campomax-999.png "
-                             "ya existen\n");
+                             "No se puede guardar la captura de pantalla en la carpeta actual\n");
         }
         surface_->Draw(cursor, screenshot ? &*screenshot : nullptr);
         needs_drawing_ = false;
