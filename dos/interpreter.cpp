@@ -23,7 +23,7 @@ constexpr std::array kCommands = {
     CommandEntry{"ATTRIB", RunAttrib},     CommandEntry{"CD", RunChangeDirectory}, CommandEntry{"CHDIR", RunChangeDirectory},
     CommandEntry{"CLS", RunCls},           CommandEntry{"COPY", RunCopy},          CommandEntry{"DATE", RunDate},
     CommandEntry{"DEL", RunDelete},        CommandEntry{"DELTREE", RunDeltree},    CommandEntry{"DIR", RunDir},
-    CommandEntry{"DISKCOPY", RunDiskcopy}, CommandEntry{"ECHO", RunEcho},          CommandEntry{"ERASE", RunDelete},
+    CommandEntry{"DISKCOPY", RunDiskcopy}, CommandEntry{"ECHO", RunEcho},          CommandEntry{"EDIT", RunEdit},          CommandEntry{"ERASE", RunDelete},
     CommandEntry{"EXIT", RunExit},         CommandEntry{"FORMAT", RunFormat},      CommandEntry{"LABEL", RunLabel},
     CommandEntry{"MD", RunMakeDirectory},  CommandEntry{"MKDIR", RunMakeDirectory}, CommandEntry{"MORE", RunMore},
     CommandEntry{"MOVE", RunMove},         CommandEntry{"RD", RunRemoveDirectory}, CommandEntry{"REN", RunRename},

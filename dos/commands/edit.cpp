@@ -1,0 +1,63 @@
+// edit: opens the editor on a file; a file too large or not text is refused before the
+// editor takes the screen, and stays as it is.
+
+#include "console/console.h"
+#include "dos/commands/commands.h"
+#include "dos/editor/editor.h"
+#include "dos/dos_names.h"
+#include "dos/editor/editor_file.h"
+
+namespace dos {
+
+int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySource keys) {
+    if (words.arguments.size() > 1) {
+        context.terminal.WriteLine("Demasiados parámetros"_cp850);
+        return 1;
+    }
+    std::optional<std::string> dos_path;
+    TextBuffer buffer;
+    if (!words.arguments.empty()) {
+        auto location = context.drives.Locate(words.arguments[0]);
+        if (!location) {
+            context.Report(location.error());
+            return 1;
+        }
+        if (location->components.empty() || !IsValidDosName(location->components.back())) {
+            context.Report({ErrorCode::InvalidName, words.arguments[0]});
+            return 1;
+        }
+        auto host = context.drives.ToHost(*location);
+        if (!host) {
+            context.Report(host.error());
+            return 1;
+        }
+        dos_path = words.arguments[0];
+        std::string dos_text = DriveMap::ToDosText(*location);
+        LoadedText loaded = LoadEditorFile(*host);
+        switch (loaded.problem) {
+            case LoadProblem::None: buffer = TextBuffer(loaded.text); break;
+            case LoadProblem::Missing: break;  // made when saved
+            case LoadProblem::TooLarge:
+                context.terminal.WriteLine("El archivo es demasiado grande para editarlo - "_cp850.data() + dos_text);
+                return 1;
+            case LoadProblem::NotText:
+                context.terminal.WriteLine("No es un archivo de texto - "_cp850.data() + dos_text);
+                return 1;
+            case LoadProblem::Unreadable: context.Report({ErrorCode::AccessDenied, dos_text}); return 1;
+        }
+    }
+    int foreground = ForegroundColor(), background = BackgroundColor();
+    Editor editor(context.drives, std::move(keys));
+    editor.Run(dos_path, std::move(buffer));
+    // The screen is handed back blank, in the colours it had, with the cursor at the top.
+    SetColor(foreground, background);
+    ClearScreen();
+    ShowTextCursor(false);
+    return 0;
+}
+
+int RunEdit(CommandContext& context, const CommandWords& words) {
+    return RunEditWithKeys(context, words, [] { return WaitKeyPress(); });
+}
+
+}  // namespace dos
