@@ -18,9 +18,16 @@ TEST(EditOperation, EchoesTheFileWithoutDotsAndRunsTheEditorOnItAsTyped) {
     EXPECT_EQ(lines.command, "edit c:\\obras\\notas.txt");
 }
 
-TEST(EditOperation, ReachedFromTheModuleMenuItRunsTheEditor) {
-    shell_testing::RunResult run = shell_testing::RunShell("16notas.txt\n");
+TEST(EditOperation, ReachedFromTheModuleMenuItRunsTheEditorAndGoesOnWhenItEnds) {
+    // F10 and S leave the editor through its Archivo menu.
+    shell_testing::RunResult run = shell_testing::RunShell("16notas.txt\n{F10}s");
     EXPECT_EQ(shell_testing::OperationCommands(run), std::vector<std::string>{"edit notas.txt"});
+    const shell_testing::Snapshot& last = run.LastSnapshot();
+    int closing_row = 0;
+    for (int row = 1; row <= 25 && !closing_row; ++row)
+        if (last.TextAt(row, 1, 36) == "Pulse cualquier tecla para volver a ") closing_row = row;
+    ASSERT_GT(closing_row, 1);
+    EXPECT_EQ(shell_testing::TrimRight(last.text[size_t(closing_row - 2)]), "");
 }
 
 }  // namespace
