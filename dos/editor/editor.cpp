@@ -16,11 +16,16 @@ std::string& Clipboard() {
 // Scan codes of Alt with the menus' letters.
 constexpr uint8_t kAltA = 0x1E, kAltE = 0x12, kAltB = 0x30;
 
+// Named apart from the table: clang 14 crashes on CP850 literals inside a nested initializer.
+constexpr std::string_view kShiftDelete = "Mayús+Supr"_cp850;
+constexpr std::string_view kShiftInsert = "Mayús+Ins"_cp850;
+constexpr std::string_view kRepeatFind = "Repetir búsqueda"_cp850;
+
 const std::vector<std::vector<MenuItem>>& MenuItems() {
     static const std::vector<std::vector<MenuItem>> kItems = {
         {{"Nuevo", "", 'N'}, {"Abrir...", "", 'A'}, {"Guardar", "", 'G'}, {"Guardar como...", "", 'C'}, {"Salir", "", 'S'}},
-        {{"Cortar", "Mayús+Supr"_cp850, 'T'}, {"Copiar", "Ctrl+Ins", 'C'}, {"Pegar", "Mayús+Ins"_cp850, 'P'}},
-        {{"Buscar...", "", 'B'}, {"Repetir búsqueda"_cp850, "F3", 'R'}},
+        {{"Cortar", kShiftDelete, 'T'}, {"Copiar", "Ctrl+Ins", 'C'}, {"Pegar", kShiftInsert, 'P'}},
+        {{"Buscar...", "", 'B'}, {kRepeatFind, "F3", 'R'}},
     };
     return kItems;
 }
