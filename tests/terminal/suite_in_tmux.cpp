@@ -1,5 +1,6 @@
 #include "tests/terminal/suite_in_tmux.h"
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -25,7 +26,7 @@ SuiteInTmux::SuiteInTmux(const std::string& program, int columns, int rows,
                 "stty -g > modes-after; exec sleep 600");
 }
 
-std::optional<std::vector<std::string>> SuiteInTmux::LatestSnapshot() const {
+std::optional<testing_support::Snapshot> SuiteInTmux::LatestSnapshotFile() const {
     const std::regex snapshot_name(R"(\d{4}\.txt)");
     fs::path latest;
     std::error_code error;
@@ -36,18 +37,34 @@ std::optional<std::vector<std::string>> SuiteInTmux::LatestSnapshot() const {
     if (latest.empty()) return std::nullopt;
     testing_support::Snapshot snapshot = testing_support::ReadSnapshot(latest);
     if (int(snapshot.text.size()) != snapshot.rows) return std::nullopt;  // still being written
-    std::vector<std::string> lines;
-    for (const std::string& line : snapshot.text) lines.push_back(TrimRight(line));
-    return lines;
+    for (std::string& line : snapshot.text) line = TrimRight(line);
+    return snapshot;
+}
+
+std::optional<std::vector<std::string>> SuiteInTmux::LatestSnapshot() const {
+    auto snapshot = LatestSnapshotFile();
+    if (!snapshot) return std::nullopt;
+    return snapshot->text;
 }
 
 bool SuiteInTmux::WaitUntilPaneShowsCapture() {
     return TmuxSession::WaitFor([&] {
-        auto snapshot = LatestSnapshot();
+        auto snapshot = LatestSnapshotFile();
         if (!snapshot) return false;
+        // The screen stands in the middle of a larger pane.
+        const int pane_rows = std::stoi(tmux_.Display("#{pane_height}"));
+        const int pane_columns = std::stoi(tmux_.Display("#{pane_width}"));
+        const size_t top = size_t(std::max(0, (pane_rows - snapshot->rows) / 2));
+        const size_t left = size_t(std::max(0, (pane_columns - snapshot->columns) / 2));
         std::vector<std::string> pane = tmux_.Screen();
-        pane.resize(snapshot->size());
-        return pane == *snapshot;
+        pane.resize(top + snapshot->text.size());
+        for (size_t row = 0; row < snapshot->text.size(); ++row) {
+            const std::string& line = pane[top + row];
+            const std::string shown = line.size() > left ? line.substr(left) : std::string();
+            if (line.substr(0, std::min(left, line.size())).find_first_not_of(' ') != std::string::npos) return false;
+            if (shown != snapshot->text[row]) return false;
+        }
+        return true;
     });
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_run.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace terminal_test {
@@ -41,6 +42,7 @@ public:
     std::string ModesAfter() const;
 
 private:
+    std::optional<testing_support::Snapshot> LatestSnapshotFile() const;
     std::string Read(const std::string& name) const;
     TmuxSession tmux_;
     std::filesystem::path capture_;

@@ -105,6 +105,20 @@ TEST_F(TerminalInTmux, TheErrorReportStaysOnScreenAndItsStandardErrorComesAfter)
     EXPECT_TRUE(suite.WaitForText("etapa-1: ")) << JoinLines(suite.tmux().Screen());
 }
 
+TEST_F(TerminalInTmux, ThePresentationShowsPicturesAndF3HandsOverToTheMenu) {
+    SuiteInTmux suite("campo", 80, 30, {{"COLORTERM", "truecolor"}});
+    // Mode 12 and 13 pictures are drawn in half blocks.
+    ASSERT_TRUE(suite.WaitForText("▀")) << JoinLines(suite.tmux().Screen());
+    EXPECT_NE(JoinLines(suite.tmux().Screen(true)).find("\x1b[38;2;"), std::string::npos);
+    suite.tmux().Keys({"F3"});
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar")) << JoinLines(suite.tmux().Screen());
+    // The new layout started from a clean screen: nothing of the picture is left.
+    ExpectPaneShowsCapture(suite, "title screen after the presentation");
+    EXPECT_EQ(JoinLines(suite.tmux().Screen()).find("▀"), std::string::npos);
+    suite.tmux().Keys({"Escape"});
+    ExpectTerminalRestored(suite, 0);
+}
+
 TEST_F(TerminalInTmux, CtrlCEndsTheProgramCleanly) {
     SuiteInTmux suite("etapa-1");
     ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
@@ -130,8 +144,9 @@ TEST_F(TerminalInTmux, ATooSmallTerminalWaitsForARoomierOne) {
     suite.tmux().Resize(80, 25);
     ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar")) << JoinLines(suite.tmux().Screen());
     ExpectPaneShowsCapture(suite, "title screen after the resize");
-    suite.tmux().Resize(100, 30);  // centred in the larger terminal
+    suite.tmux().Resize(100, 30);  // redrawn in the middle of the larger terminal
     EXPECT_TRUE(suite.WaitForText("           ╔═════")) << JoinLines(suite.tmux().Screen());
+    ExpectPaneShowsCapture(suite, "title screen in a larger terminal");
 }
 
 }  // namespace
