@@ -86,7 +86,7 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
         uint8_t suffix;
     };
     std::array<StringEntry, kTableEntries> table{};
-    // The pixel stack fills from its end down, which leaves a string in order for the copy.
+    // The pixel stack fills from its end down, which leaves a string in the order it is put.
     std::array<uint8_t, kTableEntries> stack;
 
     const int clear_code = powers[minimum_code_size];
