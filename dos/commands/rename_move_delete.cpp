@@ -39,18 +39,24 @@ int RenameFolderInPlace(CommandContext& context, const DosLocation& source, cons
         return 1;
     }
     std::string target_text = DriveMap::ToDosText(*target);
+    // A refusal gets its reason on a line of its own: with two paths it rarely fits on one.
     auto line = [&](std::string_view outcome) {
-        context.terminal.WriteLine(source_text + " => " + target_text + " [" + std::string(outcome) + "]");
+        if (outcome == "ok") {
+            context.terminal.WriteLine(source_text + " => " + target_text + " [ok]");
+            return;
+        }
+        context.terminal.WriteLine(source_text + " => " + target_text + " [no movido]");
+        context.terminal.WriteLine(std::string(outcome));
     };
     DosLocation source_parent = source, target_parent = *target;
     source_parent.components.pop_back();
     if (target_parent.components.empty()) {
-        line("no se puede mover un directorio a la raíz"_cp850);
+        line("No se puede mover un directorio a la raíz de la unidad"_cp850);
         return 1;
     }
     target_parent.components.pop_back();
     if (!SameFolder(source_parent, target_parent)) {
-        line("un directorio solo puede cambiar de nombre en su mismo lugar"_cp850);
+        line("Un directorio solo puede cambiar de nombre en su mismo lugar"_cp850);
         return 1;
     }
     const std::string& new_name = target->components.back();

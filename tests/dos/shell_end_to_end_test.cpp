@@ -1,0 +1,131 @@
+// The shell module's operations run headless against a fixture drive C: each changes the
+// drive as a person would expect.
+
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <fstream>
+
+#include "tests/support/headless_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunResult;
+
+class ShellEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        drive_c_ = testing_support::CopyReadyDriveC();
+        fs::create_directories(drive_c_ / "OBRAS" / "VIEJO");
+        Write("LEEME.TXT", "leeme");
+        Write("OBRAS/VIEJO/A.TXT", "a");
+        Write("OBRAS/B.DAT", "bb");
+    }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(drive_c_ / path, std::ios::binary) << text; }
+    std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    bool Has(const std::string& path) { return fs::exists(drive_c_ / path); }
+
+    RunResult Shell(const std::string& keys) {
+        testing_support::RunOptions options;
+        options.program = "etapa0";
+        options.key_script = keys;
+        options.drive_c = drive_c_;
+        RunResult run = testing_support::RunHeadless(options);
+        drive_a_ = run.capture_dir.parent_path() / "drive-a";
+        return run;
+    }
+    // Whether a snapshot, or any of a run's, shows `text` on one of its rows.
+    static bool Shows(const testing_support::Snapshot& snapshot, const std::string& text) {
+        for (const std::string& row : snapshot.text)
+            if (row.find(text) != std::string::npos) return true;
+        return false;
+    }
+    static bool Shows(const RunResult& run, const std::string& text) {
+        for (const auto& snapshot : run.snapshots)
+            if (Shows(snapshot, text)) return true;
+        return false;
+    }
+
+    fs::path drive_c_, drive_a_;
+};
+
+TEST_F(ShellEndToEnd, FileOperations) {
+    RunResult run = Shell("11c:\\leeme.txt\nobras\nx");
+    EXPECT_EQ(Read(drive_c_ / "OBRAS/LEEME.TXT"), "leeme");
+    EXPECT_TRUE(Shows(run, "1 archivo(s) copiado(s)"));
+
+    Shell("12leeme.txt\nnuevo.txt\nx");
+    EXPECT_TRUE(Has("nuevo.txt"));
+    EXPECT_FALSE(Has("LEEME.TXT"));
+
+    run = Shell("13nuevo.txt\nc:\\obras\\\nx");
+    EXPECT_TRUE(Has("OBRAS/nuevo.txt"));
+    EXPECT_TRUE(Shows(run, "C:\\NUEVO.TXT => C:\\OBRAS\\NUEVO.TXT [ok]"));
+
+    // Copying onto an existing file asks; No keeps it.
+    run = Shell("11c:\\obras\\b.dat\nc:\\obras\\nuevo.txt\nnx");
+    EXPECT_EQ(Read(drive_c_ / "OBRAS/nuevo.txt"), "leeme");
+    EXPECT_TRUE(Shows(run, "¿Sobrescribir C:\\OBRAS\\NUEVO.TXT (Sí/No/Todos)?"));
+
+    Shell("14obras\\nuevo.txt\nx");
+    EXPECT_FALSE(Has("OBRAS/nuevo.txt"));
+
+    run = Shell("15a.txt\nc:\nx");
+    EXPECT_TRUE(Shows(run, " Directorio de C:\\OBRAS\\VIEJO")) << run.capture_dir;
+    EXPECT_TRUE(Shows(run, "Total de archivos listados:"));
+}
+
+TEST_F(ShellEndToEnd, DirectoryOperations) {
+    RunResult run = Shell("21c:\\obras\nAx");
+    EXPECT_TRUE(Shows(run, "[VIEJO]"));
+    Shell("22c:\\obras\\nueva\nx");
+    EXPECT_TRUE(fs::is_directory(drive_c_ / "OBRAS/nueva"));
+    // Rename builds "move C:\OBRAS\VIEJO C:\NUEVO": a folder is only renamed in its place.
+    run = Shell("23C:\\OBRAS\\VIEJO\nNUEVO\nx");
+    EXPECT_TRUE(Has("OBRAS/VIEJO/A.TXT"));
+    EXPECT_FALSE(Has("NUEVO"));
+    EXPECT_TRUE(Shows(run, "solo puede cambiar de nombre en su mismo lugar"));
+    Shell("24c:\\obras\nsx");
+    EXPECT_FALSE(Has("OBRAS"));
+    EXPECT_TRUE(Has("LEEME.TXT"));
+}
+
+TEST_F(ShellEndToEnd, DiskOperationsOnDriveA) {
+    // Format: the disk in the drive, confirmed, labelled, no other.
+    RunResult run = Shell("31a:\nN\nsobra1\nnx");
+    EXPECT_TRUE(Shows(run, "Formato completado.")) << run.capture_dir;
+    char label[16] = {};
+    ASSERT_GT(getxattr((drive_a_ / "DISCO1").c_str(), "user.DOSVOLUME", label, sizeof label), 0);
+    EXPECT_STREQ(label, "OBRA1");
+    run = Shell("33a:\nobra2\nx");
+    // Format of the fixed drive is refused and drive C stays as it was.
+    run = Shell("31c:\nIx");
+    EXPECT_TRUE(Shows(run, "unidad fija C:"));
+    EXPECT_TRUE(Has("LEEME.TXT"));
+}
+
+TEST_F(ShellEndToEnd, ClockAndDateMoveTheDosClockOnly) {
+    // The frame's date (month first) follows the DOS clock once the date is set.
+    RunResult run = Shell("42{WAIT 1}1\n2\n03\nx{WAIT 1}");
+    EXPECT_FALSE(Shows(run.snapshots.front(), "02-01-2003"));
+    EXPECT_TRUE(Shows(run.snapshots.back(), "02-01-2003")) << run.capture_dir;
+    run = Shell("419\n5\n0\nx");
+    EXPECT_EQ(run.exit_status, 3);
+    run = Shell("425\n13\n99\n\nx");
+    EXPECT_TRUE(Shows(run, "Fecha no válida"));
+    run = Shell("41\n\n\n\nx");
+    EXPECT_TRUE(Shows(run, "Hora no válida"));
+}
+
+TEST_F(ShellEndToEnd, FullShellIsAPromptUntilExit) {
+    RunResult run = Shell("5cd obras\ndir /w\nexit\n{WAIT 1}");
+    EXPECT_TRUE(Shows(run, "C:\\OBRAS>"));
+    EXPECT_TRUE(Shows(run, "[VIEJO]"));
+    EXPECT_TRUE(Shows(run, "1.- Operaciones con archivos."));  // back at the module menu
+}
+
+}  // namespace
