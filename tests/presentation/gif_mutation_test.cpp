@@ -41,7 +41,9 @@ TEST_P(GifMutationTest, EveryDamagedVariantEndsSafely) {
         FakeVga vga;
         GifOutcome outcome = DecodeGifPicture(bytes, vga);
         ASSERT_EQ(vga.frame.size(), 64000u);
-        if (IsRefusal(outcome)) EXPECT_EQ(vga.fills, 0);
+        if (IsRefusal(outcome)) {
+            EXPECT_EQ(vga.fills, 0);
+        }
     }
 }
 
