@@ -18,7 +18,8 @@ void BM_FrameAfterColourTableChange(benchmark::State& state) {
     m.StartWith(console::MakeHeadlessBackendWithScript(""), "bench");
     SetScreenMode(mode);
     const int colours = mode == 13 ? 256 : 16;
-    for (int y = 0; y < m.screen.Mode().height; ++y) DrawLine(0, y, m.screen.Mode().width - 1, y, y % colours);
+    for (int y = 0; y < m.screen.Mode().height; ++y)
+        DrawLine(0, y, m.screen.Mode().width - 1, y, y % colours);
     const int rows = mode == 12 ? 30 : 25;
     console::terminal::ScreenFrame frame(ColourDepth::TrueColour);
     console::ScreenView view = m.View();

@@ -48,7 +48,7 @@ int main() {
     std::this_thread::sleep_for(std::chrono::duration<double>(kWaitSeconds));
     const double used = CpuSeconds(pid) - before;
     suite.tmux().Keys({"Escape"});
-    std::printf("terminal idle CPU: %.3f s in %.0f s at the main menu (target < %.2f s: %s)\n", used, kWaitSeconds,
-                kTargetSeconds, used < kTargetSeconds ? "met" : "MISSED");
+    std::printf("terminal idle CPU: %.3f s in %.0f s at the main menu (target < %.2f s: %s)\n",
+                used, kWaitSeconds, kTargetSeconds, used < kTargetSeconds ? "met" : "MISSED");
     return used < kTargetSeconds ? 0 : 1;
 }

@@ -26,13 +26,16 @@ terminal_test::RenderingBackend& Start(ColourDepth depth) {
 }
 
 const char* NameOf(ColourDepth depth) {
-    return depth == ColourDepth::Sixteen ? "16 colours" : depth == ColourDepth::Indexed256 ? "256 colours" : "true colour";
+    return depth == ColourDepth::Sixteen      ? "16 colours"
+           : depth == ColourDepth::Indexed256 ? "256 colours"
+                                              : "true colour";
 }
 
 }  // namespace
 
 int main() {
-    for (ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour}) {
+    for (ColourDepth depth :
+         {ColourDepth::Sixteen, ColourDepth::Indexed256, ColourDepth::TrueColour}) {
         auto& shown = Start(depth);
         SetScreenMode(9);
         DrawMainMenu();
@@ -47,18 +50,22 @@ int main() {
         for (int y = 0; y < 200; ++y) DrawLine(0, y, 319, y, 32 + y % 200);
         Pause(0.1);
         const size_t picture = shown.writes().back().size();
-        for (int entry = 32; entry < 232; ++entry) {  // one step of a fade: every colour a little darker
+        for (int entry = 32; entry < 232;
+             ++entry) {  // one step of a fade: every colour a little darker
             PortOut(0x3C7, uint8_t(entry));
             uint8_t rgb[3] = {PortIn(0x3C9), PortIn(0x3C9), PortIn(0x3C9)};
             PortOut(0x3C8, uint8_t(entry));
-            for (uint8_t component : rgb) PortOut(0x3C9, component > 0 ? uint8_t(component - 1) : 0);
+            for (uint8_t component : rgb)
+                PortOut(0x3C9, component > 0 ? uint8_t(component - 1) : 0);
         }
         Pause(0.1);
         const size_t fade_step = shown.writes().back().size();
-        std::printf("terminal output, %s: main menu %zu bytes; notice %zu bytes (%.1f%% of the menu), erased in %zu; "
-                    "mode 13 picture %zu bytes, a fade step %zu bytes (%.0f kB/s at 70 steps a second)\n",
-                    NameOf(depth), full, notice, 100.0 * double(notice) / double(full), erase, picture, fade_step,
-                    double(fade_step) * 70 / 1000);
+        std::printf(
+            "terminal output, %s: main menu %zu bytes; notice %zu bytes (%.1f%% of the menu), "
+            "erased in %zu; "
+            "mode 13 picture %zu bytes, a fade step %zu bytes (%.0f kB/s at 70 steps a second)\n",
+            NameOf(depth), full, notice, 100.0 * double(notice) / double(full), erase, picture,
+            fade_step, double(fade_step) * 70 / 1000);
     }
     return 0;
 }

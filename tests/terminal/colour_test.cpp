@@ -1,6 +1,6 @@
-#include "console/backends/terminal/terminal_colour.h"
-
 #include <gtest/gtest.h>
+
+#include "console/backends/terminal/terminal_colour.h"
 
 namespace {
 
@@ -25,8 +25,10 @@ TEST(TerminalColour, ColoursOfXtermsTableFindThemselves) {
     }
     for (int i = 0; i < 24; ++i) {
         const uint8_t level = uint8_t(8 + 10 * i);
-        if (level == 95 || level == 135 || level == 175 || level == 215) continue;  // also in the cube
-        EXPECT_EQ(NearestColour({level, level, level}, ColourDepth::Indexed256).index, 232 + i) << i;
+        if (level == 95 || level == 135 || level == 175 || level == 215)
+            continue;  // also in the cube
+        EXPECT_EQ(NearestColour({level, level, level}, ColourDepth::Indexed256).index, 232 + i)
+            << i;
     }
     EXPECT_EQ(NearestColour({250, 80, 80}, ColourDepth::Sixteen).index, 9);  // bright red
 }

@@ -1,6 +1,6 @@
-#include "console/backends/terminal/handover_text.h"
-
 #include <gtest/gtest.h>
+
+#include "console/backends/terminal/handover_text.h"
 
 namespace {
 
@@ -22,8 +22,9 @@ TEST(TerminalHandover, RoundTripsEveryField) {
 }
 
 TEST(TerminalHandover, RefusesWhatItDidNotWrite) {
-    for (const char* bad : {"", "1", "2 9 25 80 - - -", "1 9 25 80 abc - -", "1 9 25 80 zz - -", "1 x 25 80 - - -",
-                            "1 9 25 80 - - - extra", "1 -9 25 80 - - -", "1 9 25 99999999 - - -"}) {
+    for (const char* bad :
+         {"", "1", "2 9 25 80 - - -", "1 9 25 80 abc - -", "1 9 25 80 zz - -", "1 x 25 80 - - -",
+          "1 9 25 80 - - - extra", "1 -9 25 80 - - -", "1 9 25 99999999 - - -"}) {
         EXPECT_FALSE(ParseHandover(bad).valid) << bad;
     }
     EXPECT_TRUE(ParseHandover("1 9 25 80 - - -").valid);

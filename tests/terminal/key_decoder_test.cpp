@@ -16,8 +16,12 @@ using console::terminal::DecodedInput;
 using console::terminal::KeyDecoder;
 using console::terminal::KeySequence;
 
-DecodedInput Char(uint8_t c, uint8_t mods = 0) { return {DecodedInput::Kind::Key, KeyPress::Character(c, mods)}; }
-DecodedInput Ext(uint8_t scan, uint8_t mods = 0) { return {DecodedInput::Kind::Key, KeyPress::Extended(scan, mods)}; }
+DecodedInput Char(uint8_t c, uint8_t mods = 0) {
+    return {DecodedInput::Kind::Key, KeyPress::Character(c, mods)};
+}
+DecodedInput Ext(uint8_t scan, uint8_t mods = 0) {
+    return {DecodedInput::Kind::Key, KeyPress::Extended(scan, mods)};
+}
 const DecodedInput kBreak{DecodedInput::Kind::Break, {}};
 
 std::vector<DecodedInput> Decode(KeyDecoder& decoder, const std::string& bytes, bool byte_by_byte) {
@@ -37,9 +41,11 @@ std::string Describe(const std::vector<DecodedInput>& inputs) {
         if (in.kind == DecodedInput::Kind::Break) {
             text += "[break]";
         } else if (in.key.IsExtended()) {
-            text += "[ext " + std::to_string(in.key.scan) + " mods " + std::to_string(in.key.modifiers) + "]";
+            text += "[ext " + std::to_string(in.key.scan) + " mods " +
+                    std::to_string(in.key.modifiers) + "]";
         } else {
-            text += "[" + std::to_string(in.key.code) + " mods " + std::to_string(in.key.modifiers) + "]";
+            text += "[" + std::to_string(in.key.code) + " mods " +
+                    std::to_string(in.key.modifiers) + "]";
         }
     }
     return text;
@@ -68,7 +74,10 @@ const std::vector<Case> kCases = {
     {"Escape alone", "\x1b", {Char(kEscape)}},
     {"Escape twice", "\x1b\x1b", {Char(kEscape), Char(kEscape)}},
     {"Escape and a letter together: Alt", "\x1bx", {Ext(0x2D, kAlt)}},
-    {"Escape and a digit together: Alt", "\x1b" "1", {Ext(0x78, kAlt)}},
+    {"Escape and a digit together: Alt",
+     "\x1b"
+     "1",
+     {Ext(0x78, kAlt)}},
     {"Escape and a space", "\x1b ", {Char(kEscape), Char(' ')}},
     {"F1 xterm", "\x1bOP", {Ext(kF1)}},
     {"F4 xterm", "\x1bOS", {Ext(kF4)}},
@@ -88,17 +97,24 @@ const std::vector<Case> kCases = {
     {"application arrows", "\x1bOA\x1bOD", {Ext(kUp), Ext(kLeft)}},
     {"Ctrl+Left", "\x1b[1;5D", {Ext(0x73, kCtrl)}},
     {"Shift+Up is Up", "\x1b[1;2A", {Ext(kUp, kShift)}},
-    {"Home and End", "\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+    {"Home and End",
+     "\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
      {Ext(kHome), Ext(kEnd), Ext(kHome), Ext(kEnd), Ext(kHome), Ext(kEnd)}},
-    {"editing keys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {Ext(kInsert), Ext(kDelete), Ext(kPageUp), Ext(kPageDown)}},
+    {"editing keys",
+     "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+     {Ext(kInsert), Ext(kDelete), Ext(kPageUp), Ext(kPageDown)}},
     {"Shift+Tab", "\x1b[Z", {Ext(0x0F, kShift)}},
     {"keypad Enter", "\x1bOM", {Char(kEnter)}},
     {"UTF-8 to CP850", "ñáÇ€é", {Char(0xA4), Char(0xA0), Char(0x80), Char(0x82)}},
     {"picture of a control code is no key", "☺x", {Char('x')}},
-    {"broken UTF-8 is skipped", "\xff\x80" "a\xc3", {Char('a')}},
+    {"broken UTF-8 is skipped",
+     "\xff\x80"
+     "a\xc3",
+     {Char('a')}},
     {"unknown sequences are dropped", "\x1b[99~\x1b[?1;2c\x1b[1;2;3;4;5Xq", {Char('q')}},
     {"Escape then text typed slowly", "\x1b[", {Char(kEscape), Char('[')}},
-    {"paste arrives as typed keys", "\x1b[200~a\x1bñ\x03\r\nb\tc\x1b[201~d",
+    {"paste arrives as typed keys",
+     "\x1b[200~a\x1bñ\x03\r\nb\tc\x1b[201~d",
      {Char('a'), Char(0xA4), Char(kEnter), Char('b'), Char(kTab), Char('c'), Char('d')}},
     {"paste end marker alone outside a paste", "\x1b[201~x", {Char('x')}},
 };
@@ -159,7 +175,8 @@ TEST(KeyDecoder, DescribedSequencesComeFirst) {
     // A terminal whose description gives F1 a sequence of its own, and one that clashes with a
     // common sequence (ESC [ A as F5 instead of Up).
     KeyDecoder decoder({{"\x1b[Mx", KeyPress::Extended(kF1)}, {"\x1b[A", KeyPress::Extended(kF5)}});
-    EXPECT_EQ(Describe(Decode(decoder, "\x1b[Mx\x1b[A\x1b[B", true)), Describe({Ext(kF1), Ext(kF5), Ext(kDown)}));
+    EXPECT_EQ(Describe(Decode(decoder, "\x1b[Mx\x1b[A\x1b[B", true)),
+              Describe({Ext(kF1), Ext(kF5), Ext(kDown)}));
 }
 
 TEST(KeyDecoder, EverySingleByteGivesAtMostOneKey) {

@@ -17,14 +17,17 @@ class RenderingBackend final : public console::Backend {
 public:
     RenderingBackend(std::string script, int rows, int columns,
                      console::terminal::ColourDepth depth = console::terminal::ColourDepth::Sixteen)
-        : inner_(console::MakeHeadlessBackendWithScript(std::move(script))), frame_(depth), rows_(rows),
+        : inner_(console::MakeHeadlessBackendWithScript(std::move(script))),
+          frame_(depth),
+          rows_(rows),
           columns_(columns) {}
 
     std::string Name() const override { return "rendering"; }
     bool HasPerson() const override { return false; }
     double Now() override { return inner_->Now(); }
     void Present(const console::ScreenView& view) override { Draw(view); }
-    console::WaitOutcome WaitForInput(double deadline, console::WaitKind kind, console::KeySink& sink) override {
+    console::WaitOutcome WaitForInput(double deadline, console::WaitKind kind,
+                                      console::KeySink& sink) override {
         return inner_->WaitForInput(deadline, kind, sink);
     }
     void WaitForNextFrame(const console::ScreenView& view, console::KeySink& sink) override {

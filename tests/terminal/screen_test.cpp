@@ -21,7 +21,8 @@ struct Ended {};
 
 class TerminalScreenTest : public ::testing::Test {
 protected:
-    terminal_test::RenderingBackend& Start(int rows = 25, int columns = 80, ColourDepth depth = ColourDepth::Sixteen) {
+    terminal_test::RenderingBackend& Start(int rows = 25, int columns = 80,
+                                           ColourDepth depth = ColourDepth::Sixteen) {
         auto backend = std::make_unique<terminal_test::RenderingBackend>("", rows, columns, depth);
         terminal_test::RenderingBackend& shown = *backend;
         console::Machine& m = console::Machine::Get();
@@ -114,7 +115,8 @@ TEST_F(TerminalScreenTest, AColourTableChangeRedrawsTheColoursAtOnce) {
     Pause(0.1);
     const std::string& fade_step = shown.writes().back();
     EXPECT_NE(fade_step.find("48;2;0;0;255"), std::string::npos);
-    EXPECT_EQ(shown.frame().At(10, 10).background, (TermColour{TermColour::Kind::Rgb, 0, {0, 0, 255}}));
+    EXPECT_EQ(shown.frame().At(10, 10).background,
+              (TermColour{TermColour::Kind::Rgb, 0, {0, 0, 255}}));
 }
 
 TEST(TerminalLayout, PlacesEachModeOrSaysItDoesNotFit) {
@@ -123,13 +125,15 @@ TEST(TerminalLayout, PlacesEachModeOrSaysItDoesNotFit) {
         bool fits;
         int grid_rows, grid_columns, top, left;
     } cases[] = {
-        {9, 25, 80, true, 25, 80, 0, 0},    {9, 24, 80, false, 0, 0, 0, 0},   {9, 25, 79, false, 0, 0, 0, 0},
-        {9, 50, 120, true, 25, 80, 12, 20}, {12, 30, 80, true, 30, 80, 0, 0}, {12, 29, 80, false, 0, 0, 0, 0},
-        {13, 25, 80, true, 25, 66, 0, 7},   {13, 60, 200, true, 60, 160, 0, 20},
+        {9, 25, 80, true, 25, 80, 0, 0},  {9, 24, 80, false, 0, 0, 0, 0},
+        {9, 25, 79, false, 0, 0, 0, 0},   {9, 50, 120, true, 25, 80, 12, 20},
+        {12, 30, 80, true, 30, 80, 0, 0}, {12, 29, 80, false, 0, 0, 0, 0},
+        {13, 25, 80, true, 25, 66, 0, 7}, {13, 60, 200, true, 60, 160, 0, 20},
     };
     for (const Case& c : cases) {
         auto layout = LayoutFor(console::ModeInfoFor(c.mode), c.rows, c.columns);
-        SCOPED_TRACE("mode " + std::to_string(c.mode) + " at " + std::to_string(c.columns) + "×" + std::to_string(c.rows));
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " at " + std::to_string(c.columns) + "×" +
+                     std::to_string(c.rows));
         EXPECT_EQ(layout.fits, c.fits);
         if (!c.fits) continue;
         EXPECT_EQ(layout.grid_rows, c.grid_rows);

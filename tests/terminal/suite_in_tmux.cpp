@@ -18,11 +18,14 @@ SuiteInTmux::SuiteInTmux(const std::string& program, int columns, int rows,
     const fs::path drive_c = fs::absolute(testing_support::CopyReadyDriveC());
     const fs::path binary = fs::absolute(testing_support::BuildDir() / "bin" / program);
     std::string variables = "CAMPO_DISPLAY=terminal CAMPO_DRIVE_C=" + ShellQuote(drive_c.string()) +
-                            " CAMPO_CAPTURE=" + ShellQuote(capture_.string()) + " CAMPO_CLOCK=2026-03-04T10:00:00";
+                            " CAMPO_CAPTURE=" + ShellQuote(capture_.string()) +
+                            " CAMPO_CLOCK=2026-03-04T10:00:00";
     for (const auto& [name, value] : environment) variables += " " + name + "=" + ShellQuote(value);
-    const std::string run = "echo $$ > pid; exec env " + variables + " " + ShellQuote(binary.string());
-    tmux_.Start("cd " + ShellQuote(tmux_.folder().string()) + "; stty -g > modes-before; printf '%s\\n' '" +
-                kLineBefore + "'; sh -c " + ShellQuote(run) + "; echo $? > status.tmp; mv status.tmp status; " +
+    const std::string run =
+        "echo $$ > pid; exec env " + variables + " " + ShellQuote(binary.string());
+    tmux_.Start("cd " + ShellQuote(tmux_.folder().string()) +
+                "; stty -g > modes-before; printf '%s\\n' '" + kLineBefore + "'; sh -c " +
+                ShellQuote(run) + "; echo $? > status.tmp; mv status.tmp status; " +
                 "stty -g > modes-after; exec sleep 600");
 }
 
@@ -32,7 +35,8 @@ std::optional<testing_support::Snapshot> SuiteInTmux::LatestSnapshotFile() const
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(capture_, error)) {
         const std::string name = entry.path().filename().string();
-        if (std::regex_match(name, snapshot_name) && (latest.empty() || entry.path() > latest)) latest = entry.path();
+        if (std::regex_match(name, snapshot_name) && (latest.empty() || entry.path() > latest))
+            latest = entry.path();
     }
     if (latest.empty()) return std::nullopt;
     testing_support::Snapshot snapshot = testing_support::ReadSnapshot(latest);
@@ -61,7 +65,9 @@ bool SuiteInTmux::WaitUntilPaneShowsCapture() {
         for (size_t row = 0; row < snapshot->text.size(); ++row) {
             const std::string& line = pane[top + row];
             const std::string shown = line.size() > left ? line.substr(left) : std::string();
-            if (line.substr(0, std::min(left, line.size())).find_first_not_of(' ') != std::string::npos) return false;
+            if (line.substr(0, std::min(left, line.size())).find_first_not_of(' ') !=
+                std::string::npos)
+                return false;
             if (shown != snapshot->text[row]) return false;
         }
         return true;
@@ -92,7 +98,8 @@ std::optional<int> SuiteInTmux::ExitStatus() const {
 }
 
 bool SuiteInTmux::WaitForEnd(double seconds) {
-    return TmuxSession::WaitFor([&] { return ExitStatus().has_value() && !ModesAfter().empty(); }, seconds);
+    return TmuxSession::WaitFor([&] { return ExitStatus().has_value() && !ModesAfter().empty(); },
+                                seconds);
 }
 
 pid_t SuiteInTmux::ProgramPid() const {

@@ -79,8 +79,8 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments, int* status) {
 
 void TmuxSession::Start(const std::string& shell_command) {
     int status = -1;
-    Tmux({"new-session", "-d", "-s", "t", "-x", std::to_string(columns_), "-y", std::to_string(rows_), "sh", "-c",
-          shell_command},
+    Tmux({"new-session", "-d", "-s", "t", "-x", std::to_string(columns_), "-y",
+          std::to_string(rows_), "sh", "-c", shell_command},
          &status);
     if (status != 0) throw std::runtime_error("tmux new-session failed");
 }

@@ -48,7 +48,8 @@ private:
 
 // Runs a program with arguments, returns its standard output; `status` gets the exit status.
 // `quiet` drops its standard error.
-std::string RunCommand(const std::vector<std::string>& arguments, int* status = nullptr, bool quiet = false);
+std::string RunCommand(const std::vector<std::string>& arguments, int* status = nullptr,
+                       bool quiet = false);
 std::string ShellQuote(const std::string& text);
 std::string TrimRight(std::string line);
 

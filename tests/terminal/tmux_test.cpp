@@ -22,7 +22,8 @@ protected:
 
     static void ExpectPaneShowsCapture(SuiteInTmux& suite, const std::string& step) {
         EXPECT_TRUE(suite.WaitUntilPaneShowsCapture())
-            << step << "\npane:\n" << JoinLines(suite.tmux().Screen()) << "capture:\n"
+            << step << "\npane:\n"
+            << JoinLines(suite.tmux().Screen()) << "capture:\n"
             << JoinLines(suite.LatestSnapshot().value_or(std::vector<std::string>{}));
     }
 
@@ -34,7 +35,8 @@ protected:
         EXPECT_EQ(suite.tmux().Display("#{alternate_on}"), "0");
         EXPECT_EQ(suite.tmux().Display("#{cursor_flag}"), "1");
         EXPECT_EQ(suite.tmux().Display("#{wrap_flag}"), "1");
-        EXPECT_TRUE(suite.WaitForText(SuiteInTmux::kLineBefore, 2)) << JoinLines(suite.tmux().Screen());
+        EXPECT_TRUE(suite.WaitForText(SuiteInTmux::kLineBefore, 2))
+            << JoinLines(suite.tmux().Screen());
     }
 };
 
@@ -47,14 +49,16 @@ TEST_F(TerminalInTmux, MenuHelpNoticeShellFormAndBack) {
     suite.tmux().Keys({"Enter"});
     ASSERT_TRUE(suite.WaitForText("Menú principal"));
     ExpectPaneShowsCapture(suite, "main menu");
-    EXPECT_EQ(suite.tmux().Screen()[0], " ┌────────────────────────────────────────────────────────────────────────────┐");
+    EXPECT_EQ(suite.tmux().Screen()[0],
+              " ┌────────────────────────────────────────────────────────────────────────────┐");
 
     suite.tmux().Keys({"x"});
     ASSERT_TRUE(suite.WaitForText("Opción no válida"));
     ExpectPaneShowsCapture(suite, "invalid-option notice");
     // Colour 13 of the default palette: the terminal's own bright magenta.
     EXPECT_NE(suite.tmux().Screen(true)[22].find("\x1b[95mOpci"), std::string::npos);
-    EXPECT_TRUE(TmuxSession::WaitFor([&] { return suite.tmux().Screen()[22].find("Opción") == std::string::npos; }));
+    EXPECT_TRUE(TmuxSession::WaitFor(
+        [&] { return suite.tmux().Screen()[22].find("Opción") == std::string::npos; }));
 
     suite.tmux().Keys({"F1"});
     ASSERT_TRUE(suite.WaitForText("AYUDA EN EL MENÚ PRINCIPAL"));
@@ -66,7 +70,8 @@ TEST_F(TerminalInTmux, MenuHelpNoticeShellFormAndBack) {
     ASSERT_TRUE(suite.WaitForText("Elija una OPCIÓN"));
     ExpectPaneShowsCapture(suite, "shell module menu");
     suite.tmux().Keys({"1"});
-    ASSERT_TRUE(TmuxSession::WaitFor([&] { return suite.LatestSnapshot() && suite.WaitUntilPaneShowsCapture(); }));
+    ASSERT_TRUE(TmuxSession::WaitFor(
+        [&] { return suite.LatestSnapshot() && suite.WaitUntilPaneShowsCapture(); }));
     suite.tmux().Keys({"1"});
     ASSERT_TRUE(suite.WaitForText("archivo ORIGEN:"));
     suite.tmux().Type("ñandú.txt");
@@ -92,12 +97,14 @@ TEST_F(TerminalInTmux, MenuHelpNoticeShellFormAndBack) {
 TEST_F(TerminalInTmux, TheErrorReportStaysOnScreenAndItsStandardErrorComesAfter) {
     const std::filesystem::path drive_c = testing_support::CopyReadyDriveC();
     std::filesystem::remove(drive_c / "CAMPO.INI");  // the main menu can't find the installation
-    SuiteInTmux suite("etapa-1", 80, 25, {{"CAMPO_DRIVE_C", std::filesystem::absolute(drive_c).string()}});
+    SuiteInTmux suite("etapa-1", 80, 25,
+                      {{"CAMPO_DRIVE_C", std::filesystem::absolute(drive_c).string()}});
     ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
     suite.tmux().Keys({"Enter"});
     ASSERT_TRUE(suite.WaitForText("Menú principal"));
     suite.tmux().Keys({"0"});
-    ASSERT_TRUE(suite.WaitForText("Pulse una tecla para volver al sistema.")) << JoinLines(suite.tmux().Screen());
+    ASSERT_TRUE(suite.WaitForText("Pulse una tecla para volver al sistema."))
+        << JoinLines(suite.tmux().Screen());
     // Nothing written to standard error scribbled over the screen while it waits.
     ExpectPaneShowsCapture(suite, "error report");
     suite.tmux().Keys({"x"});
@@ -127,7 +134,8 @@ TEST_F(TerminalInTmux, CtrlCEndsTheProgramCleanly) {
 }
 
 TEST_F(TerminalInTmux, TerminationHangupAndCrashRestoreTheTerminal) {
-    for (auto [signal_number, status] : {std::pair{SIGTERM, 0}, std::pair{SIGHUP, 0}, std::pair{SIGSEGV, 128 + SIGSEGV}}) {
+    for (auto [signal_number, status] :
+         {std::pair{SIGTERM, 0}, std::pair{SIGHUP, 0}, std::pair{SIGSEGV, 128 + SIGSEGV}}) {
         SCOPED_TRACE(strsignal(signal_number));
         SuiteInTmux suite("etapa-1");
         ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));

@@ -42,9 +42,9 @@ bool Number(std::string_view text, int& value) {
 
 std::string FormatHandover(const HandoverText& text) {
     const Handover& h = text.handover;
-    return std::string(kVersion) + ' ' + std::to_string(h.mode) + ' ' + std::to_string(h.rows) + ' ' +
-           std::to_string(h.columns) + ' ' + Hex(text.terminal_modes) + ' ' + Hex(h.pending_input) + ' ' +
-           Hex(h.error_text);
+    return std::string(kVersion) + ' ' + std::to_string(h.mode) + ' ' + std::to_string(h.rows) +
+           ' ' + std::to_string(h.columns) + ' ' + Hex(text.terminal_modes) + ' ' +
+           Hex(h.pending_input) + ' ' + Hex(h.error_text);
 }
 
 HandoverText ParseHandover(std::string_view text) {
@@ -58,7 +58,8 @@ HandoverText ParseHandover(std::string_view text) {
     HandoverText parsed;
     if (fields.size() != 7 || fields[0] != kVersion) return parsed;
     Handover& h = parsed.handover;
-    if (!Number(fields[1], h.mode) || !Number(fields[2], h.rows) || !Number(fields[3], h.columns)) return parsed;
+    if (!Number(fields[1], h.mode) || !Number(fields[2], h.rows) || !Number(fields[3], h.columns))
+        return parsed;
     if (!Unhex(fields[4], parsed.terminal_modes) || !Unhex(fields[5], h.pending_input) ||
         !Unhex(fields[6], h.error_text))
         return parsed;

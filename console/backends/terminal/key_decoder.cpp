@@ -39,9 +39,12 @@ std::optional<uint8_t> Cp850Key(char32_t c) {
 KeyDecoder::KeyDecoder(std::vector<KeySequence> described) : described_(std::move(described)) {
     // Only sequences that start with ESC need the decoder's help; single bytes decode alike
     // on every terminal. The longest first, so that a longer sequence wins over its prefix.
-    std::erase_if(described_, [](const KeySequence& s) { return s.bytes.size() < 2 || uint8_t(s.bytes[0]) != kEsc; });
-    std::stable_sort(described_.begin(), described_.end(),
-                     [](const KeySequence& a, const KeySequence& b) { return a.bytes.size() > b.bytes.size(); });
+    std::erase_if(described_, [](const KeySequence& s) {
+        return s.bytes.size() < 2 || uint8_t(s.bytes[0]) != kEsc;
+    });
+    std::stable_sort(
+        described_.begin(), described_.end(),
+        [](const KeySequence& a, const KeySequence& b) { return a.bytes.size() > b.bytes.size(); });
 }
 
 void KeyDecoder::Feed(std::span<const uint8_t> bytes, std::vector<DecodedInput>& out) {
@@ -70,15 +73,27 @@ void KeyDecoder::EmitByte(uint8_t byte, std::vector<DecodedInput>& out) {
     bool after_cr = last_was_cr_;
     last_was_cr_ = byte == '\r';
     switch (byte) {
-        case 0: return;  // Ctrl+Space: no key on a PC
-        case 3: out.push_back({DecodedInput::Kind::Break, {}}); return;
-        case '\r': out.push_back(Key(KeyPress::Character(keys::kEnter))); return;
+        case 0:
+            return;  // Ctrl+Space: no key on a PC
+        case 3:
+            out.push_back({DecodedInput::Kind::Break, {}});
+            return;
+        case '\r':
+            out.push_back(Key(KeyPress::Character(keys::kEnter)));
+            return;
         case '\n':
             if (!after_cr) out.push_back(Key(KeyPress::Character(keys::kEnter)));
             return;
-        case 8: case 127: out.push_back(Key(KeyPress::Character(keys::kBackspace))); return;
-        case '\t': out.push_back(Key(KeyPress::Character(keys::kTab))); return;
-        case kEsc: out.push_back(Key(KeyPress::Character(keys::kEscape))); return;
+        case 8:
+        case 127:
+            out.push_back(Key(KeyPress::Character(keys::kBackspace)));
+            return;
+        case '\t':
+            out.push_back(Key(KeyPress::Character(keys::kTab)));
+            return;
+        case kEsc:
+            out.push_back(Key(KeyPress::Character(keys::kEscape)));
+            return;
         default:
             out.push_back(Key(KeyPress::Character(byte, byte < 32 ? keys::kCtrl : keys::kNone)));
             return;
@@ -101,8 +116,9 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out, bool q
             return Step::Done;
         }
     }
-    bool described_prefix = std::any_of(described_.begin(), described_.end(),
-                                        [&](const KeySequence& s) { return s.bytes.starts_with(held); });
+    bool described_prefix =
+        std::any_of(described_.begin(), described_.end(),
+                    [&](const KeySequence& s) { return s.bytes.starts_with(held); });
     if (held.size() == 1) return quiet ? escape_alone() : Step::NeedMore;
     if (described_prefix && !quiet) return Step::NeedMore;
 
@@ -198,7 +214,8 @@ KeyDecoder::Step KeyDecoder::DecodePaste(std::vector<DecodedInput>& out) {
         const uint8_t byte = uint8_t(held_[pos]);
         if (byte >= 0x80) {
             const size_t length = Utf8Length(byte);
-            if (length > 1 && pos + length > usable && end == std::string::npos) break;  // the rest comes later
+            if (length > 1 && pos + length > usable && end == std::string::npos)
+                break;  // the rest comes later
             char32_t c = U'\uFFFD';
             if (length > 1 && pos + length <= usable) {
                 size_t inner = 0;
@@ -206,7 +223,8 @@ KeyDecoder::Step KeyDecoder::DecodePaste(std::vector<DecodedInput>& out) {
             }
             pos += c != U'\uFFFD' ? length : 1;
             last_was_cr_ = false;
-            if (std::optional<uint8_t> code = Cp850Key(c)) out.push_back(Key(KeyPress::Character(*code)));
+            if (std::optional<uint8_t> code = Cp850Key(c))
+                out.push_back(Key(KeyPress::Character(*code)));
             continue;
         }
         ++pos;

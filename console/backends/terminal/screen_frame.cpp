@@ -61,10 +61,12 @@ void ScreenFrame::Update(const ScreenView& view, const Layout& layout, bool ever
                 const size_t i = size_t(gr) * layout.grid_columns + gc;
                 if (!dirty[i]) continue;
                 const int text = text_cell_at_[i];
-                cells_[i] = text >= 0 && view.cells[size_t(text)].has_text ? TextCell(view, view.cells[size_t(text)])
-                                                                          : PictureCell(view, gr, gc);
+                cells_[i] = text >= 0 && view.cells[size_t(text)].has_text
+                                ? TextCell(view, view.cells[size_t(text)])
+                                : PictureCell(view, gr, gc);
             }
-        const int cursor_grid = grid_cell_of_text_[size_t(view.cursor_row - 1) * mode.columns + (view.cursor_column - 1)];
+        const int cursor_grid = grid_cell_of_text_[size_t(view.cursor_row - 1) * mode.columns +
+                                                   (view.cursor_column - 1)];
         cursor_row_ = cursor_grid / layout.grid_columns;
         cursor_column_ = cursor_grid % layout.grid_columns;
     }
@@ -92,7 +94,8 @@ void ScreenFrame::MapTextCells(const ScreenView& view) {
 
 // Marks the grid cells that show any pixel of a text cell, with a cell to spare on each side
 // for the rounding of the scale.
-void ScreenFrame::MarkPictureCellsOf(int text_row, int text_column, std::vector<uint8_t>& dirty) const {
+void ScreenFrame::MarkPictureCellsOf(int text_row, int text_column,
+                                     std::vector<uint8_t>& dirty) const {
     const ModeInfo& mode = *mode_info_;
     const int x0 = (text_column - 1) * mode.cell_width, x1 = text_column * mode.cell_width - 1;
     const int y0 = (text_row - 1) * mode.cell_height, y1 = text_row * mode.cell_height - 1;
@@ -113,11 +116,13 @@ TermColour ScreenFrame::ColourOfValue(const ScreenView& view, uint8_t value) con
 }
 
 TermCell ScreenFrame::TextCell(const ScreenView& view, const Cell& cell) const {
-    return {GlyphOf(cell.character), ColourOfValue(view, cell.foreground), ColourOfValue(view, cell.background)};
+    return {GlyphOf(cell.character), ColourOfValue(view, cell.foreground),
+            ColourOfValue(view, cell.background)};
 }
 
 TermCell ScreenFrame::Coloured(const ScreenView& view, const TextLook& look) const {
-    TermCell cell{look.glyph, ColourOfValue(view, look.foreground), ColourOfValue(view, look.background)};
+    TermCell cell{look.glyph, ColourOfValue(view, look.foreground),
+                  ColourOfValue(view, look.background)};
     if (cell.glyph == U' ') cell.foreground = cell.background;
     return cell;
 }
@@ -149,7 +154,8 @@ TermCell ScreenFrame::PictureCell(const ScreenView& view, int grid_row, int grid
         const int y1 = std::max(y0 + 1, (half_row + 1) * mode.height / half_rows);
         bool uniform = false;
         uint8_t value = 0;
-        Rgb8 average = AverageColour(view, x0, std::min(x1, mode.width), y0, std::min(y1, mode.height), uniform, value);
+        Rgb8 average = AverageColour(view, x0, std::min(x1, mode.width), y0,
+                                     std::min(y1, mode.height), uniform, value);
         return uniform ? ColourOfValue(view, value) : NearestColour(average, depth_);
     };
     TermCell cell{kUpperHalfBlock, half(grid_row * 2), half(grid_row * 2 + 1)};
@@ -157,8 +163,8 @@ TermCell ScreenFrame::PictureCell(const ScreenView& view, int grid_row, int grid
     return cell;
 }
 
-Rgb8 ScreenFrame::AverageColour(const ScreenView& view, int x0, int x1, int y0, int y1, bool& uniform,
-                                uint8_t& value) const {
+Rgb8 ScreenFrame::AverageColour(const ScreenView& view, int x0, int x1, int y0, int y1,
+                                bool& uniform, uint8_t& value) const {
     unsigned red = 0, green = 0, blue = 0, count = 0;
     value = view.PixelAt(x0, y0);
     uniform = true;

@@ -28,7 +28,9 @@ public:
 
     const Layout& layout() const { return layout_; }
     const std::vector<TermCell>& cells() const { return cells_; }
-    const TermCell& At(int row, int column) const { return cells_[size_t(row) * layout_.grid_columns + column]; }
+    const TermCell& At(int row, int column) const {
+        return cells_[size_t(row) * layout_.grid_columns + column];
+    }
     // The typing cursor in grid cells from 0, when it is shown.
     bool cursor_visible() const { return cursor_visible_; }
     int cursor_row() const { return cursor_row_; }
@@ -47,7 +49,8 @@ private:
     TermCell TextCell(const ScreenView& view, const Cell& cell) const;
     TermCell PictureCell(const ScreenView& view, int grid_row, int grid_column) const;
     // The average colour of the pixels in [x0, x1) × [y0, y1), and whether they were all one value.
-    Rgb8 AverageColour(const ScreenView& view, int x0, int x1, int y0, int y1, bool& uniform, uint8_t& value) const;
+    Rgb8 AverageColour(const ScreenView& view, int x0, int x1, int y0, int y1, bool& uniform,
+                       uint8_t& value) const;
     void MarkPictureCellsOf(int text_row, int text_column, std::vector<uint8_t>& dirty) const;
 
     ColourDepth depth_;
@@ -58,7 +61,7 @@ private:
     // Picture modes: for each grid cell, the text cell drawn there as a character, or -1.
     std::vector<int> text_cell_at_;
     std::vector<int> grid_cell_of_text_;  // and for each text cell, its grid cell
-    std::array<Rgb8, 256> rgb_{};  // the look of each pixel value through the colour table
+    std::array<Rgb8, 256> rgb_{};         // the look of each pixel value through the colour table
     bool cursor_visible_ = false;
     int cursor_row_ = 0, cursor_column_ = 0;
 };

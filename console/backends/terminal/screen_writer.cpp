@@ -7,7 +7,8 @@ namespace console::terminal {
 namespace {
 
 bool SameLook(const TermCell& a, const TermCell& b) {
-    return a.glyph == b.glyph && a.background == b.background && (a.glyph == U' ' || a.foreground == b.foreground);
+    return a.glyph == b.glyph && a.background == b.background &&
+           (a.glyph == U' ' || a.foreground == b.foreground);
 }
 
 }  // namespace
@@ -48,15 +49,18 @@ void ScreenWriter::MoveTo(int row, int column, std::string& out) {
 bool ScreenWriter::FillGap(const Layout& layout, int row, int column, std::string& out) {
     constexpr int kMaxGap = 4;
     const int gap = layout.left + column - cursor_column_;
-    if (cursor_row_ != layout.top + row || gap <= 0 || gap > kMaxGap || !colours_known_) return false;
+    if (cursor_row_ != layout.top + row || gap <= 0 || gap > kMaxGap || !colours_known_)
+        return false;
     const int first = cursor_column_ - layout.left;
     for (int c = first; c < column; ++c) {
         const size_t i = size_t(row) * layout.grid_columns + c;
         const TermCell& cell = shown_[i];
-        if (!known_[i] || cell.background != background_ || (cell.glyph != U' ' && cell.foreground != foreground_))
+        if (!known_[i] || cell.background != background_ ||
+            (cell.glyph != U' ' && cell.foreground != foreground_))
             return false;
     }
-    for (int c = first; c < column; ++c) AppendGlyph(out, shown_[size_t(row) * layout.grid_columns + c].glyph);
+    for (int c = first; c < column; ++c)
+        AppendGlyph(out, shown_[size_t(row) * layout.grid_columns + c].glyph);
     cursor_column_ += gap;
     return true;
 }
@@ -66,7 +70,8 @@ void ScreenWriter::Write(const ScreenFrame& frame, int terminal_columns, std::st
     const size_t count = frame.cells().size();
     if (layout != shown_layout_ || shown_.size() != count) {
         if (layout.top != shown_layout_.top || layout.left != shown_layout_.left ||
-            layout.grid_rows != shown_layout_.grid_rows || layout.grid_columns != shown_layout_.grid_columns)
+            layout.grid_rows != shown_layout_.grid_rows ||
+            layout.grid_columns != shown_layout_.grid_columns)
             clear_needed_ = true;
         shown_layout_ = layout;
         shown_.assign(count, TermCell{});
@@ -83,10 +88,12 @@ void ScreenWriter::Write(const ScreenFrame& frame, int terminal_columns, std::st
             const size_t i = size_t(row) * layout.grid_columns + column;
             const TermCell& wanted = frame.At(row, column);
             if (known_[i] && SameLook(shown_[i], wanted)) continue;
-            if (!FillGap(layout, row, column, out)) MoveTo(layout.top + row, layout.left + column, out);
+            if (!FillGap(layout, row, column, out))
+                MoveTo(layout.top + row, layout.left + column, out);
             // A blank shows only its background: the foreground selected may stay.
             const bool blank = wanted.glyph == U' ';
-            const bool new_foreground = !colours_known_ || (!blank && wanted.foreground != foreground_);
+            const bool new_foreground =
+                !colours_known_ || (!blank && wanted.foreground != foreground_);
             const bool new_background = !colours_known_ || wanted.background != background_;
             if (new_foreground || new_background) {
                 AppendSgr(out, new_foreground ? &wanted.foreground : nullptr,
@@ -112,11 +119,13 @@ void ScreenWriter::Write(const ScreenFrame& frame, int terminal_columns, std::st
     }
 }
 
-void ScreenWriter::WriteTooSmall(const Layout& layout, int terminal_rows, int terminal_columns, std::string& out) {
-    const std::string message = "El terminal es demasiado pequeño: hacen falta " + std::to_string(layout.needed_columns) +
-                                "×" + std::to_string(layout.needed_rows) + " caracteres y tiene " +
-                                std::to_string(terminal_columns) + "×" + std::to_string(terminal_rows) +
-                                ". Agrándelo para seguir.";
+void ScreenWriter::WriteTooSmall(const Layout& layout, int terminal_rows, int terminal_columns,
+                                 std::string& out) {
+    const std::string message = "El terminal es demasiado pequeño: hacen falta " +
+                                std::to_string(layout.needed_columns) + "×" +
+                                std::to_string(layout.needed_rows) + " caracteres y tiene " +
+                                std::to_string(terminal_columns) + "×" +
+                                std::to_string(terminal_rows) + ". Agrándelo para seguir.";
     out += "\x1b[0m\x1b[2J\x1b[?25l";
     // Wrap by characters, not bytes: the message is UTF-8.
     int row = 0, column = 0;

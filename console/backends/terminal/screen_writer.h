@@ -22,7 +22,8 @@ public:
     // Appends to `out` what brings the terminal to show `frame`.
     void Write(const ScreenFrame& frame, int terminal_columns, std::string& out);
     // Appends the notice that the terminal is too small for the layout.
-    void WriteTooSmall(const Layout& layout, int terminal_rows, int terminal_columns, std::string& out);
+    void WriteTooSmall(const Layout& layout, int terminal_rows, int terminal_columns,
+                       std::string& out);
 
 private:
     void MoveTo(int row, int column, std::string& out);

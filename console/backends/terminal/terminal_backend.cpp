@@ -32,13 +32,15 @@ constexpr double kEscapeDelaySeconds = 0.075;
 
 class TerminalBackend final : public Backend {
 public:
-    TerminalBackend(std::unique_ptr<TerminalSession> session, TerminalDescription description, ColourDepth depth)
+    TerminalBackend(std::unique_ptr<TerminalSession> session, TerminalDescription description,
+                    ColourDepth depth)
         : session_(std::move(session)), decoder_(std::move(description.keys)), frame_(depth) {
         start_ = std::chrono::steady_clock::now();
         session_->Size(rows_, columns_);
         if (const auto& handover = session_->handover()) {
             // The previous program's screen is still there: draw over it without clearing.
-            writer_.ForgetContent(handover->rows == rows_ && handover->columns == columns_ && handover->mode != 0
+            writer_.ForgetContent(handover->rows == rows_ && handover->columns == columns_ &&
+                                          handover->mode != 0
                                       ? LayoutFor(ModeInfoFor(handover->mode), rows_, columns_)
                                       : Layout{});
             if (!handover->pending_input.empty()) {
@@ -105,7 +107,9 @@ private:
             if (!too_small_shown_) writer_.WriteTooSmall(layout, rows_, columns_, out);
             too_small_shown_ = true;
         } else {
-            if (!copy_.HasChanges() && !too_small_shown_ && !force_draw_ && layout == frame_.layout()) return;
+            if (!copy_.HasChanges() && !too_small_shown_ && !force_draw_ &&
+                layout == frame_.layout())
+                return;
             too_small_shown_ = false;
             force_draw_ = false;
             frame_.Update(view, layout, false);
@@ -116,7 +120,8 @@ private:
     }
 
     bool DrawOwed() const {
-        return copy_.HasChanges() || force_draw_ || (copy_.HasView() && !Fits() && !too_small_shown_);
+        return copy_.HasChanges() || force_draw_ ||
+               (copy_.HasView() && !Fits() && !too_small_shown_);
     }
 
     // Waits until `deadline`, drawing when a frame is due and handing keys to the sink. With
@@ -139,9 +144,11 @@ private:
             if (now >= deadline && !waiting_for_room) return false;
             double wake = waiting_for_room ? kNoDeadline : deadline;
             if (DrawOwed()) wake = std::min(wake, last_draw_ + kFrameSeconds);
-            if (decoder_.HasPending() && !decoder_.InPaste()) wake = std::min(wake, last_input_ + kEscapeDelaySeconds);
+            if (decoder_.HasPending() && !decoder_.InPaste())
+                wake = std::min(wake, last_input_ + kEscapeDelaySeconds);
             int timeout_ms = -1;
-            if (wake != kNoDeadline) timeout_ms = int(std::clamp(std::ceil((wake - now) * 1000.0), 0.0, 86400000.0));
+            if (wake != kNoDeadline)
+                timeout_ms = int(std::clamp(std::ceil((wake - now) * 1000.0), 0.0, 86400000.0));
 
             pollfd fds[2] = {{session_->input_fd(), POLLIN, 0}, {session_->signal_fd(), POLLIN, 0}};
             int ready = poll(fds, session_->gone() ? 1 : 2, timeout_ms);
@@ -165,7 +172,9 @@ private:
                 decoder_.Flush(inputs);
             }
             if (waiting_for_room) {
-                std::erase_if(inputs, [](const DecodedInput& in) { return in.kind == DecodedInput::Kind::Key; });
+                std::erase_if(inputs, [](const DecodedInput& in) {
+                    return in.kind == DecodedInput::Kind::Key;
+                });
             }
             if (Deliver(inputs, sink)) stop = true;
             if (stop && return_on_input) return true;
@@ -208,7 +217,10 @@ private:
                     writer_.RequireClear();
                     Redraw();
                     break;
-                case SignalEvent::Quit: sink.RequestQuit(); stop = true; break;
+                case SignalEvent::Quit:
+                    sink.RequestQuit();
+                    stop = true;
+                    break;
                 case SignalEvent::Break:
                     sink.RequestBreak();
                     stop = true;
@@ -246,7 +258,8 @@ std::unique_ptr<Backend> MakeTerminalBackend() {
     std::unique_ptr<TerminalSession> session = TerminalSession::Open();
     if (!session) return nullptr;
     TerminalDescription description = DescribeTerminal(session->input_fd());
-    ColourDepth depth = DetectColourDepth(std::getenv("COLORTERM"), std::getenv("TERM"), description.colours);
+    ColourDepth depth =
+        DetectColourDepth(std::getenv("COLORTERM"), std::getenv("TERM"), description.colours);
     return std::make_unique<TerminalBackend>(std::move(session), std::move(description), depth);
 }
 

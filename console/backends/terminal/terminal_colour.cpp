@@ -10,10 +10,22 @@ namespace console::terminal {
 namespace {
 
 // The usual look of the 16 ANSI colours (VGA's), in ANSI order: red before blue.
-constexpr std::array<Rgb8, 16> kAnsiLook = {{{0, 0, 0},       {170, 0, 0},     {0, 170, 0},     {170, 85, 0},
-                                             {0, 0, 170},     {170, 0, 170},   {0, 170, 170},   {170, 170, 170},
-                                             {85, 85, 85},    {255, 85, 85},   {85, 255, 85},   {255, 255, 85},
-                                             {85, 85, 255},   {255, 85, 255},  {85, 255, 255},  {255, 255, 255}}};
+constexpr std::array<Rgb8, 16> kAnsiLook = {{{0, 0, 0},
+                                             {170, 0, 0},
+                                             {0, 170, 0},
+                                             {170, 85, 0},
+                                             {0, 0, 170},
+                                             {170, 0, 170},
+                                             {0, 170, 170},
+                                             {170, 170, 170},
+                                             {85, 85, 85},
+                                             {255, 85, 85},
+                                             {85, 255, 85},
+                                             {255, 255, 85},
+                                             {85, 85, 255},
+                                             {255, 85, 255},
+                                             {85, 255, 255},
+                                             {255, 255, 255}}};
 constexpr std::array<uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
 int Distance(Rgb8 a, Rgb8 b) {
@@ -78,7 +90,8 @@ bool Contains(const char* text, std::string_view part) {
 }  // namespace
 
 ColourDepth DetectColourDepth(const char* colorterm, const char* term, int terminfo_colours) {
-    if (Contains(colorterm, "truecolor") || Contains(colorterm, "24bit")) return ColourDepth::TrueColour;
+    if (Contains(colorterm, "truecolor") || Contains(colorterm, "24bit"))
+        return ColourDepth::TrueColour;
     if (terminfo_colours >= 256 || Contains(term, "256color")) return ColourDepth::Indexed256;
     return ColourDepth::Sixteen;
 }
@@ -92,9 +105,12 @@ TermColour OwnColourOfVga(uint8_t vga_colour) {
 
 TermColour NearestColour(Rgb8 rgb, ColourDepth depth) {
     switch (depth) {
-        case ColourDepth::TrueColour: return {TermColour::Kind::Rgb, 0, rgb};
-        case ColourDepth::Indexed256: return {TermColour::Kind::Indexed256, Nearest256(rgb), {}};
-        case ColourDepth::Sixteen: break;
+        case ColourDepth::TrueColour:
+            return {TermColour::Kind::Rgb, 0, rgb};
+        case ColourDepth::Indexed256:
+            return {TermColour::Kind::Indexed256, Nearest256(rgb), {}};
+        case ColourDepth::Sixteen:
+            break;
     }
     return {TermColour::Kind::Own16, Nearest16(rgb), {}};
 }

@@ -35,8 +35,8 @@ TerminalDescription DescribeTerminal(int fd) {
     const struct {
         const char* name;
         uint8_t scan;
-    } kEditingKeys[] = {{"kcuu1", kUp},   {"kcud1", kDown},  {"kcub1", kLeft},   {"kcuf1", kRight},
-                        {"khome", kHome}, {"kend", kEnd},    {"kpp", kPageUp},   {"knp", kPageDown},
+    } kEditingKeys[] = {{"kcuu1", kUp},     {"kcud1", kDown},  {"kcub1", kLeft}, {"kcuf1", kRight},
+                        {"khome", kHome},   {"kend", kEnd},    {"kpp", kPageUp}, {"knp", kPageDown},
                         {"kich1", kInsert}, {"kdch1", kDelete}};
     for (const auto& key : kEditingKeys) add(key.name, KeyPress::Extended(key.scan));
     // kf1–kf12 are the function keys, kf13–kf24 the same with Shift (xterm's convention).

@@ -34,7 +34,7 @@ struct SessionState {
     int pipe_read = -1, pipe_write = -1;
     termios original{};
     bool wipe_on_restore = false;
-    int real_stderr = -1;    // the terminal, while standard error goes to the capture file
+    int real_stderr = -1;  // the terminal, while standard error goes to the capture file
     int stderr_capture = -1;
 };
 SessionState state;
@@ -66,7 +66,8 @@ void ReplayStandardError() {
     if (state.stderr_capture < 0) return;
     char buffer[512];
     lseek(state.stderr_capture, 0, SEEK_SET);
-    for (ssize_t n; (n = read(state.stderr_capture, buffer, sizeof buffer)) > 0;) WriteAll(STDERR_FILENO, buffer, size_t(n));
+    for (ssize_t n; (n = read(state.stderr_capture, buffer, sizeof buffer)) > 0;)
+        WriteAll(STDERR_FILENO, buffer, size_t(n));
     close(state.stderr_capture);
     state.stderr_capture = -1;
 }
@@ -106,12 +107,16 @@ void Install(int signal_number, void (*handler)(int), int flags) {
 }
 
 void InstallHandlers() {
-    Install(SIGWINCH, [](int) { Notify('W'); }, SA_RESTART);
-    Install(SIGCONT, [](int) { Notify('C'); }, SA_RESTART);
-    Install(SIGINT, [](int) { Notify('B'); }, SA_RESTART);  // a kill -INT from outside
+    Install(
+        SIGWINCH, [](int) { Notify('W'); }, SA_RESTART);
+    Install(
+        SIGCONT, [](int) { Notify('C'); }, SA_RESTART);
+    Install(
+        SIGINT, [](int) { Notify('B'); }, SA_RESTART);  // a kill -INT from outside
     Install(SIGTERM, OnQuitSignal, SA_RESTART);
     Install(SIGHUP, OnQuitSignal, SA_RESTART);
-    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) Install(crash, OnCrash, SA_RESETHAND | SA_NODEFER);
+    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT})
+        Install(crash, OnCrash, SA_RESETHAND | SA_NODEFER);
 }
 
 termios RawModeOf(termios t) {
@@ -142,7 +147,8 @@ std::string CapturedStandardError() {
     if (state.stderr_capture < 0) return text;
     char buffer[512];
     lseek(state.stderr_capture, 0, SEEK_SET);
-    for (ssize_t n; (n = read(state.stderr_capture, buffer, sizeof buffer)) > 0 && text.size() < 4096;)
+    for (ssize_t n;
+         (n = read(state.stderr_capture, buffer, sizeof buffer)) > 0 && text.size() < 4096;)
         text.append(buffer, size_t(n));
     return text;
 }
@@ -183,7 +189,8 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
     registered = true;
     CaptureStandardError();
     if (session->handover_ && !session->handover_->error_text.empty())
-        WriteAll(STDERR_FILENO, session->handover_->error_text.data(), session->handover_->error_text.size());
+        WriteAll(STDERR_FILENO, session->handover_->error_text.data(),
+                 session->handover_->error_text.size());
     session->Write(session->handover_ ? kReenter : kEnter);
     return session;
 }
@@ -199,10 +206,18 @@ std::vector<SignalEvent> TerminalSession::TakeSignals() {
     for (ssize_t n; (n = read(state.pipe_read, buffer, sizeof buffer)) > 0;) {
         for (ssize_t i = 0; i < n; ++i) {
             switch (buffer[i]) {
-                case 'W': events.push_back(SignalEvent::Resize); break;
-                case 'Q': events.push_back(SignalEvent::Quit); break;
-                case 'B': events.push_back(SignalEvent::Break); break;
-                case 'C': events.push_back(SignalEvent::Continued); break;
+                case 'W':
+                    events.push_back(SignalEvent::Resize);
+                    break;
+                case 'Q':
+                    events.push_back(SignalEvent::Quit);
+                    break;
+                case 'B':
+                    events.push_back(SignalEvent::Break);
+                    break;
+                case 'C':
+                    events.push_back(SignalEvent::Continued);
+                    break;
             }
         }
     }

@@ -7,8 +7,8 @@ namespace console::terminal {
 
 void ViewCopy::Absorb(const ScreenView& view) {
     const ModeInfo& mode = *view.mode;
-    const bool whole = view.mode_changed || mode_ != view.mode || pixels_.size() != view.pixels.size() ||
-                       cells_.size() != view.cells.size();
+    const bool whole = view.mode_changed || mode_ != view.mode ||
+                       pixels_.size() != view.pixels.size() || cells_.size() != view.cells.size();
     if (whole) {
         mode_ = view.mode;
         pixels_.assign(view.pixels.begin(), view.pixels.end());
@@ -35,12 +35,14 @@ void ViewCopy::Absorb(const ScreenView& view) {
     }
     if (view.dac_changed || whole) {
         std::copy(view.dac.begin(), view.dac.end(), dac_.begin());
-        std::copy(view.palette_registers.begin(), view.palette_registers.end(), palette_registers_.begin());
+        std::copy(view.palette_registers.begin(), view.palette_registers.end(),
+                  palette_registers_.begin());
         dac_changed_ = true;
         pending_ = true;
     }
     default_palette_ = view.default_palette;
-    if (cursor_visible_ != view.cursor_visible || cursor_row_ != view.cursor_row || cursor_column_ != view.cursor_column)
+    if (cursor_visible_ != view.cursor_visible || cursor_row_ != view.cursor_row ||
+        cursor_column_ != view.cursor_column)
         pending_ = true;
     cursor_visible_ = view.cursor_visible;
     cursor_row_ = view.cursor_row;
