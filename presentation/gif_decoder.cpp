@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint8_t kImageSeparator = 0x2C;   // ","
+constexpr uint8_t kImageSeparator = 0x2C;       // ","
 constexpr uint8_t kExtensionIntroducer = 0x21;  // "!"
 
 // Skips data sub-blocks up to and including the first one of length 0.
@@ -33,10 +33,14 @@ void LoadColourTable(std::span<const uint8_t> table, VgaPorts& ports) {
 
 std::string_view RefusalMessage(GifOutcome outcome) {
     switch (outcome) {
-        case GifOutcome::BadScreenDescriptor: return "Bad screen descriptor.";
-        case GifOutcome::UnknownExtensionType: return "Unknown extension type.";
-        case GifOutcome::LocalColormap: return "Can't handle local colormaps.";
-        default: return {};
+        case GifOutcome::BadScreenDescriptor:
+            return "Bad screen descriptor.";
+        case GifOutcome::UnknownExtensionType:
+            return "Unknown extension type.";
+        case GifOutcome::LocalColormap:
+            return "Can't handle local colormaps.";
+        default:
+            return {};
     }
 }
 

@@ -115,9 +115,11 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
         if (data.BytesLeftInBlock() >= 2) {
             const uint8_t* next = data.NextBytes();
             uint32_t accumulator =
-                bits_left == 0 ? 0u
-                               : uint32_t(last_data_byte) >> std::countr_zero(uint32_t(divisors[bits_left]));
-            accumulator |= (uint32_t(next[0]) | uint32_t(next[1]) << 8) * uint32_t(powers[bits_left]);
+                bits_left == 0
+                    ? 0u
+                    : uint32_t(last_data_byte) >> std::countr_zero(uint32_t(divisors[bits_left]));
+            accumulator |=
+                (uint32_t(next[0]) | uint32_t(next[1]) << 8) * uint32_t(powers[bits_left]);
             const int bytes_taken = (code_width - bits_left + 7) >> 3;
             last_data_byte = bytes_taken > 0 ? next[bytes_taken - 1] : last_data_byte;
             data.Skip(size_t(bytes_taken));
@@ -131,7 +133,8 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
         }
         // Dividing by a power of two of the table is a shift by its exponent; a division
         // instruction per code would cost more than the rest of the code's work.
-        uint32_t accumulator = uint32_t(last_data_byte) >> std::countr_zero(uint32_t(divisors[bits_left]));
+        uint32_t accumulator =
+            uint32_t(last_data_byte) >> std::countr_zero(uint32_t(divisors[bits_left]));
         while (code_width > bits_left) {
             if (!data.ReadDataByte(last_data_byte)) return false;
             accumulator |= uint32_t(last_data_byte * powers[bits_left]);
@@ -147,9 +150,12 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
             y = int16_t(y + row_step);
             if (y >= image.bottom && pass < 4) {
                 ++pass;
-                if (pass == 1) y = int16_t(image.top + 4), row_step = 8;
-                else if (pass == 2) y = int16_t(image.top + 2), row_step = 4;
-                else if (pass == 3) y = int16_t(image.top + 1), row_step = 2;
+                if (pass == 1)
+                    y = int16_t(image.top + 4), row_step = 8;
+                else if (pass == 2)
+                    y = int16_t(image.top + 2), row_step = 4;
+                else if (pass == 3)
+                    y = int16_t(image.top + 1), row_step = 2;
             }
         } else {
             y = int16_t(y + 1);
@@ -179,7 +185,8 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
 
     auto put_straight = [&](int code, bool repeats_first_pixel, int length, int& first) -> bool {
         const int end_x = x + length;
-        if (!(uint16_t(y) < kScreenHeight && x >= 0 && end_x <= kScreenWidth && end_x <= image.right))
+        if (!(uint16_t(y) < kScreenHeight && x >= 0 && end_x <= kScreenWidth &&
+              end_x <= image.right))
             return false;
         uint8_t* out = pixels + row_base + x;
         int i = length - 1, current = code;

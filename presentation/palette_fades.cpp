@@ -20,7 +20,9 @@ void WaitUntilNoRetrace(VgaPorts& ports) {
 }
 
 int16_t StepDown(int16_t value) { return value > 0 ? int16_t(value - 1) : value; }
-int16_t StepUp(int16_t value, int16_t target) { return value < target ? int16_t(value + 1) : value; }
+int16_t StepUp(int16_t value, int16_t target) {
+    return value < target ? int16_t(value + 1) : value;
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ void WriteDacEntry(VgaPorts& ports, int entry, DacColor colour) {
 }
 
 void FadeOut(VgaPorts& ports) {
-    for (int entry = 0; entry < kDacEntries; ++entry) SavedPalette[entry] = ReadDacEntry(ports, entry);
+    for (int entry = 0; entry < kDacEntries; ++entry)
+        SavedPalette[entry] = ReadDacEntry(ports, entry);
     for (int step = 1; step <= kFadeSteps; ++step) {
         WaitUntilNoRetrace(ports);
         for (int entry = 0; entry < kDacEntries; ++entry) {

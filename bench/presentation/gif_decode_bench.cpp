@@ -76,7 +76,8 @@ bool DecodeWithGiflib(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& f
         static const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
         ok = true;
         for (int pass = 0; pass < (d.Interlace ? 4 : 1) && ok; ++pass)
-            for (int r = d.Interlace ? starts[pass] : 0; r < d.Height; r += d.Interlace ? steps[pass] : 1) {
+            for (int r = d.Interlace ? starts[pass] : 0; r < d.Height;
+                 r += d.Interlace ? steps[pass] : 1) {
                 if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) {
                     ok = false;
                     break;
@@ -85,8 +86,8 @@ bool DecodeWithGiflib(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& f
                 if (y < 0 || y >= kScreenHeight) continue;
                 int left = std::max(0, d.Left), right = std::min(kScreenWidth, d.Left + d.Width);
                 if (left < right)
-                    std::memcpy(frame.data() + y * kScreenWidth + left, line.data() + (left - d.Left),
-                                size_t(right - left));
+                    std::memcpy(frame.data() + y * kScreenWidth + left,
+                                line.data() + (left - d.Left), size_t(right - left));
             }
         break;
     }
@@ -120,12 +121,16 @@ Measure Time(const std::vector<std::vector<uint8_t>>& files, int decodes) {
     std::vector<uint8_t> frame(kFrameBufferBytes);
     std::vector<GifPixelType> line;
     Measure m;
-    m.ours = BestSecondsPerDecode([&] {
-        for (const auto& f : files) (void)DecodeGifPicture(f, vga);
-    }, decodes);
-    m.giflib = BestSecondsPerDecode([&] {
-        for (const auto& f : files) (void)DecodeWithGiflib(f, frame, line);
-    }, decodes);
+    m.ours = BestSecondsPerDecode(
+        [&] {
+            for (const auto& f : files) (void)DecodeGifPicture(f, vga);
+        },
+        decodes);
+    m.giflib = BestSecondsPerDecode(
+        [&] {
+            for (const auto& f : files) (void)DecodeWithGiflib(f, frame, line);
+        },
+        decodes);
     return m;
 }
 
@@ -155,7 +160,8 @@ int main() {
             std::vector<GifPixelType> line;
             GifOutcome outcome = DecodeGifPicture(bytes, vga);
             bool ours_drew = outcome == GifOutcome::EndCode || outcome == GifOutcome::ScreenFilled;
-            if (ours_drew && DecodeWithGiflib(bytes, frame, line)) corpus.push_back(std::move(bytes));
+            if (ours_drew && DecodeWithGiflib(bytes, frame, line))
+                corpus.push_back(std::move(bytes));
         }
     }
 

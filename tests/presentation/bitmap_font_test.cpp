@@ -2,11 +2,11 @@
 // to 161 (CP850 "í" is 161). Glyphs: "!" empty, "A" 3 columns, "B" one column whose words are 0
 // and all ones, "í" one column.
 
+#include "presentation/bitmap_font.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "presentation/bitmap_font.h"
 
 namespace {
 
@@ -51,10 +51,14 @@ std::vector<int16_t> HandMadeFont() {
     std::vector<int16_t> data;
     auto glyph_for = [&](int code) -> std::vector<int16_t> {
         switch (code) {
-            case 'A': return {int16_t(0x8001), 0x0100, 0x00F0, 0x000F, 0x1111, 0x2222};
-            case 'B': return {0, int16_t(0xFFFF)};
-            case 161: return {0x0200, 0x0002};
-            default: return {};  // "!" among them: start equals end
+            case 'A':
+                return {int16_t(0x8001), 0x0100, 0x00F0, 0x000F, 0x1111, 0x2222};
+            case 'B':
+                return {0, int16_t(0xFFFF)};
+            case 161:
+                return {0x0200, 0x0002};
+            default:
+                return {};  // "!" among them: start equals end
         }
     };
     std::vector<int16_t> index;
@@ -74,8 +78,7 @@ TEST(BitmapFont, DrawsEachColumnBandByBandAndAdvancesByColumnsAndGap) {
     DrawBitmapText(font, painter, "A", 100, 50, 7);
     std::vector<ColumnRun> expected = {
         {100, 50, 7, 0x8001}, {100, 66, 7, 0x0100},  // column 0: top band, then the one below
-        {101, 50, 7, 0x00F0}, {101, 66, 7, 0x000F},
-        {102, 50, 7, 0x1111}, {102, 66, 7, 0x2222},
+        {101, 50, 7, 0x00F0}, {101, 66, 7, 0x000F}, {102, 50, 7, 0x1111}, {102, 66, 7, 0x2222},
     };
     EXPECT_EQ(painter.runs, expected);
 }
@@ -130,10 +133,10 @@ std::vector<int16_t> WithWord(size_t number, int16_t value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damaged, DamagedFontTest,
-    ::testing::Values(DamagedFont{"empty_file", {}, 0},
-                      DamagedFont{"header_only", Cut(3), 0},
+    ::testing::Values(DamagedFont{"empty_file", {}, 0}, DamagedFont{"header_only", Cut(3), 0},
                       DamagedFont{"shorter_than_its_index", Cut(40), 0},
-                      DamagedFont{"glyph_data_cut_after_three_words", Cut(size_t(kLastCode - 28 + 3)), 3},
+                      DamagedFont{"glyph_data_cut_after_three_words",
+                                  Cut(size_t(kLastCode - 28 + 3)), 3},
                       DamagedFont{"zero_bands", WithWord(1, 0), 0},
                       DamagedFont{"negative_bands", WithWord(1, -3), 0},
                       // "A" then runs on through the words of "B" and "í" to the end of the file.

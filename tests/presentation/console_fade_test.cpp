@@ -20,7 +20,8 @@ TEST_F(ConsoleFadeTest, EachStepIsShownOnItsOwnFrame) {
     FadeOut();
     double fade_seconds = Now() - start;
     EXPECT_NEAR(fade_seconds, 64.0 / 70.0, 2.0 / 70.0);
-    for (int entry = 0; entry < kDacEntries; ++entry) EXPECT_EQ(ReadDacEntry(entry), DacColor{}) << entry;
+    for (int entry = 0; entry < kDacEntries; ++entry)
+        EXPECT_EQ(ReadDacEntry(entry), DacColor{}) << entry;
 
     start = Now();
     FadeIn();

@@ -84,7 +84,8 @@ Ink AccentAt(int x, int y) {
 
 // The ink of the last letter of `prefix`: what the prefix adds to the prefix without it.
 Ink LastLetter(const std::string& font, const std::string& prefix, int x, int y) {
-    Ink with = InkOf(font, prefix, x, y), without = InkOf(font, prefix.substr(0, prefix.size() - 1), x, y);
+    Ink with = InkOf(font, prefix, x, y),
+        without = InkOf(font, prefix.substr(0, prefix.size() - 1), x, y);
     Ink letter;
     std::set_difference(with.begin(), with.end(), without.begin(), without.end(),
                         std::inserter(letter, letter.begin()));
@@ -121,7 +122,8 @@ TEST(FontLayout, TitleTextsNeitherOverlapNorTouch) {
         EXPECT_LT(b.right, 320) << parts[i].first;
         EXPECT_LT(b.bottom, 200) << parts[i].first;
         for (size_t j = i + 1; j < parts.size(); ++j)
-            EXPECT_FALSE(Touch(parts[i].second, parts[j].second)) << parts[i].first << " / " << parts[j].first;
+            EXPECT_FALSE(Touch(parts[i].second, parts[j].second))
+                << parts[i].first << " / " << parts[j].first;
     }
     // The product name has room only below both subtitle lines.
     EXPECT_GT(BoxOf(parts[2].second).top, BoxOf(parts[1].second).bottom);
@@ -154,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Title, AccentTest,
                                            AccentCase{"y Cartogra", 160, 120, 251, 125}));
 
 TEST(FontLayout, EveryFontIndexesTheCodesItIsUsedFor) {
-    for (const char* name : {"lucidaha.zrf", "lucidasa.zrf", "msserif.zrf", "timesnew.zrf", "msser2.zrf"}) {
+    for (const char* name :
+         {"lucidaha.zrf", "lucidasa.zrf", "msserif.zrf", "timesnew.zrf", "msser2.zrf"}) {
         FileFont font(name);
         int16_t bands = 0, end_of_126 = 0;
         ASSERT_TRUE(font.ReadWord(1, bands)) << name;

@@ -23,7 +23,8 @@ fs::path SourceDir() {
 class GifMutationTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GifMutationTest, EveryDamagedVariantEndsSafely) {
-    const std::vector<uint8_t> original = ReadWholeFile(SourceDir() / "tests/data/gif" / GetParam());
+    const std::vector<uint8_t> original =
+        ReadWholeFile(SourceDir() / "tests/data/gif" / GetParam());
     ASSERT_FALSE(original.empty());
     std::mt19937 random(12345);
     for (int variant = 0; variant < 300; ++variant) {
@@ -32,10 +33,18 @@ TEST_P(GifMutationTest, EveryDamagedVariantEndsSafely) {
         for (int c = 0; c < changes; ++c) {
             size_t at = random() % bytes.size();
             switch (random() % 4) {
-                case 0: bytes[at] = uint8_t(random()); break;
-                case 1: bytes[at] ^= uint8_t(1u << (random() % 8)); break;
-                case 2: bytes.insert(bytes.begin() + long(at), uint8_t(random())); break;
-                case 3: bytes.resize(std::max<size_t>(at, 1)); break;
+                case 0:
+                    bytes[at] = uint8_t(random());
+                    break;
+                case 1:
+                    bytes[at] ^= uint8_t(1u << (random() % 8));
+                    break;
+                case 2:
+                    bytes.insert(bytes.begin() + long(at), uint8_t(random()));
+                    break;
+                case 3:
+                    bytes.resize(std::max<size_t>(at, 1));
+                    break;
             }
         }
         FakeVga vga;
@@ -49,7 +58,8 @@ TEST_P(GifMutationTest, EveryDamagedVariantEndsSafely) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GifMutationTest,
                          ::testing::Values("wuffs_hippopotamus.interlaced.gif", "pillow_hopper.gif",
-                                           "wuffs_bricks-dither.gif", "peterdn_static_transparent.gif",
+                                           "wuffs_bricks-dither.gif",
+                                           "peterdn_static_transparent.gif",
                                            "wuffs_pjw-thumbnail.gif", "pillow_test.colors.gif"));
 
 }  // namespace

@@ -94,9 +94,11 @@ INSTANTIATE_TEST_SUITE_P(Corpus, GifOracleTest, ::testing::ValuesIn(CorpusFiles(
 // The made files exist to exercise particular paths; make sure they still do.
 TEST(GifMadeCorpus, ReachesTheScreenEdgesAndAFullTable) {
     fs::path made = EnvPath("CAMPO_BUILD_DIR") / "tests/data/gif-made";
-    for (const char* name : {"taller_than_screen.gif", "taller_interlaced.gif", "full_table_no_clear.gif"}) {
+    for (const char* name :
+         {"taller_than_screen.gif", "taller_interlaced.gif", "full_table_no_clear.gif"}) {
         FakeVga vga;
-        EXPECT_EQ(DecodeGifPicture(ReadWholeFile(made / name), vga), GifOutcome::ScreenFilled) << name;
+        EXPECT_EQ(DecodeGifPicture(ReadWholeFile(made / name), vga), GifOutcome::ScreenFilled)
+            << name;
     }
 }
 

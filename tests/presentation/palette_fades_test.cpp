@@ -1,12 +1,12 @@
 // The fades on the port interface: a DAC with read-back behind ports 3C6h–3C9h and an input
 // status port whose retrace bit reads set a few times before each step, to show the wait.
 
+#include "presentation/palette_fades.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
-
-#include "presentation/palette_fades.h"
 
 namespace {
 
@@ -31,11 +31,12 @@ public:
     }
 
     DacColor Entry(int i) const {
-        return {int16_t(dac[size_t(i * 3)]), int16_t(dac[size_t(i * 3 + 1)]), int16_t(dac[size_t(i * 3 + 2)])};
+        return {int16_t(dac[size_t(i * 3)]), int16_t(dac[size_t(i * 3 + 1)]),
+                int16_t(dac[size_t(i * 3 + 2)])};
     }
     void SetEntry(int i, DacColor c) {
         dac[size_t(i * 3)] = uint8_t(c.red), dac[size_t(i * 3 + 1)] = uint8_t(c.green),
-                   dac[size_t(i * 3 + 2)] = uint8_t(c.blue);
+                       dac[size_t(i * 3 + 2)] = uint8_t(c.blue);
     }
 
     std::array<uint8_t, 768> dac{};
@@ -49,7 +50,9 @@ private:
 
 // Every entry different, black ones among them.
 void FillVaried(PortDac& ports) {
-    for (int i = 0; i < 256; ++i) ports.SetEntry(i, {int16_t(i % 64), int16_t((i * 5) % 64), int16_t(i < 16 ? 0 : 63 - i % 64)});
+    for (int i = 0; i < 256; ++i)
+        ports.SetEntry(i,
+                       {int16_t(i % 64), int16_t((i * 5) % 64), int16_t(i < 16 ? 0 : 63 - i % 64)});
     ports.SetEntry(0, {0, 0, 0});
 }
 
@@ -123,7 +126,8 @@ TEST_F(FadeTest, ASecondFadeOutReplacesTheWholeSavedPalette) {
     FadeOut(ports);
     for (int i = 0; i < 256; ++i) ports.SetEntry(i, {int16_t(63 - i % 64), 1, 2});
     FadeOut(ports);
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(SavedPalette[size_t(i)], (DacColor{int16_t(63 - i % 64), 1, 2}));
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(SavedPalette[size_t(i)], (DacColor{int16_t(63 - i % 64), 1, 2}));
 }
 
 }  // namespace

@@ -118,9 +118,9 @@ TEST(PresentationRun, PlaysThePresenterThePictureAndTheTitleThenStartsTheMainMen
     ASSERT_EQ(title.width, 320);
     for (auto [x, y] : {std::pair{184, 100}, {185, 100}, {182, 102}, {251, 125}, {249, 127}})
         EXPECT_EQ(title.At(x, y), 1) << "accent pixel " << x << "," << y;
-    EXPECT_GT(CountIndex(title, 1, 20, 95, 319, 142), 600);     // the two subtitle lines
-    EXPECT_GT(CountIndex(title, 40, 54, 143, 222, 199), 400);   // "CampoMAX" in colour 9000
-    EXPECT_GT(CountIndex(title, 14, 224, 143, 319, 199), 60);   // "1.0"
+    EXPECT_GT(CountIndex(title, 1, 20, 95, 319, 142), 600);    // the two subtitle lines
+    EXPECT_GT(CountIndex(title, 40, 54, 143, 222, 199), 400);  // "CampoMAX" in colour 9000
+    EXPECT_GT(CountIndex(title, 14, 224, 143, 319, 199), 60);  // "1.0"
     // The title colours come from the picture's table: entry 40 as the picture maker set it.
     EXPECT_EQ(title.palette[40].red, 255);
     EXPECT_EQ(title.palette[1].green, 255);

@@ -51,16 +51,26 @@ Options ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) Fail("missing value after " + std::string(arg));
             return argv[++i];
         };
-        if (arg == "--pixel-size") o.pixel_size = std::stoi(value());
-        else if (arg == "--bands") o.bands = std::stoi(value());
-        else if (arg == "--baseline") o.baseline_row = std::stoi(value());
-        else if (arg == "--blank") o.blank_width = std::stoi(value());
-        else if (arg == "--gap") o.gap = std::stoi(value());
-        else if (arg == "--embolden") o.embolden_pixels = std::stod(value());
-        else if (arg == "--threshold") o.threshold = std::stoi(value());
-        else if (arg == "--mono") o.mono = true;
-        else if (arg.starts_with("--")) Fail("unknown option " + std::string(arg));
-        else positional.emplace_back(arg);
+        if (arg == "--pixel-size")
+            o.pixel_size = std::stoi(value());
+        else if (arg == "--bands")
+            o.bands = std::stoi(value());
+        else if (arg == "--baseline")
+            o.baseline_row = std::stoi(value());
+        else if (arg == "--blank")
+            o.blank_width = std::stoi(value());
+        else if (arg == "--gap")
+            o.gap = std::stoi(value());
+        else if (arg == "--embolden")
+            o.embolden_pixels = std::stod(value());
+        else if (arg == "--threshold")
+            o.threshold = std::stoi(value());
+        else if (arg == "--mono")
+            o.mono = true;
+        else if (arg.starts_with("--"))
+            Fail("unknown option " + std::string(arg));
+        else
+            positional.emplace_back(arg);
     }
     if (positional.size() != 2) Fail("usage: make-zrf-font FONT OUTPUT [options]");
     if (o.bands < 1 || o.bands > 8) Fail("--bands must be 1 to 8");
@@ -85,7 +95,8 @@ GlyphColumns RasteriseGlyph(FT_Face face, char32_t character, const Options& o, 
     const FT_Bitmap& bitmap = slot->bitmap;
     auto inked = [&](unsigned row, unsigned column) {
         const unsigned char* line = bitmap.buffer + int(row) * bitmap.pitch;
-        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return ((line[column / 8] >> (7 - column % 8)) & 1) != 0;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+            return ((line[column / 8] >> (7 - column % 8)) & 1) != 0;
         return line[column] >= o.threshold;
     };
 
@@ -164,8 +175,9 @@ int main(int argc, char** argv) {
     file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     if (!file) Fail("can't write " + o.output_path);
     if (clipped > 0)
-        std::fprintf(stderr, "make-zrf-font: %s: %d inked pixels of codes 33 to 126 fell outside the cell\n",
-                     o.output_path.c_str(), clipped);
+        std::fprintf(
+            stderr, "make-zrf-font: %s: %d inked pixels of codes 33 to 126 fell outside the cell\n",
+            o.output_path.c_str(), clipped);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return 0;

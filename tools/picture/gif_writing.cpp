@@ -40,7 +40,8 @@ void WriteGifWithGiflib(const std::string& path, const GifImageToWrite& image) {
         for (int r = 0; r < image.height; ++r) rows.push_back(r);
     }
     for (int r : rows) {
-        auto* line = const_cast<GifPixelType*>(image.pixels.data() + size_t(r) * size_t(image.width));
+        auto* line =
+            const_cast<GifPixelType*>(image.pixels.data() + size_t(r) * size_t(image.width));
         if (EGifPutLine(gif, line, image.width) == GIF_ERROR) Fail(path, gif->Error);
     }
     GifFreeMapObject(map);

@@ -18,7 +18,8 @@ namespace {
 std::vector<Rgb8> Ramp(int entries) {
     std::vector<Rgb8> colours;
     for (int i = 0; i < entries; ++i)
-        colours.push_back({uint8_t(i * 255 / (entries - 1)), uint8_t((i * 97) & 0xFF), uint8_t(255 - i * 3)});
+        colours.push_back(
+            {uint8_t(i * 255 / (entries - 1)), uint8_t((i * 97) & 0xFF), uint8_t(255 - i * 3)});
     return colours;
 }
 
@@ -30,9 +31,12 @@ std::vector<uint8_t> Pattern(int width, int height, int colours, unsigned seed) 
         for (int x = 0; x < width; ++x) {
             state = state * 1103515245u + 12345u;
             int value;
-            if (x < width / 3) value = (x / 7 + y / 5) % colours;
-            else if (x < 2 * width / 3) value = ((x * x + y * 3) / 11) % colours;
-            else value = int((state >> 16) % unsigned(colours));
+            if (x < width / 3)
+                value = (x / 7 + y / 5) % colours;
+            else if (x < 2 * width / 3)
+                value = ((x * x + y * 3) / 11) % colours;
+            else
+                value = int((state >> 16) % unsigned(colours));
             pixels[size_t(y) * size_t(width) + size_t(x)] = uint8_t(value);
         }
     return pixels;
@@ -67,7 +71,8 @@ int main(int argc, char** argv) {
     for (int bits = 2; bits <= 8; ++bits) {
         std::string size = std::to_string(bits);
         write("code_size_" + size + ".gif", Image(0, 0, 120, 90, bits, false, unsigned(bits)));
-        write("code_size_" + size + "_interlaced.gif", Image(7, 3, 97, 61, bits, true, unsigned(bits + 10)));
+        write("code_size_" + size + "_interlaced.gif",
+              Image(7, 3, 97, 61, bits, true, unsigned(bits + 10)));
     }
     write("offset_60_50.gif", Image(60, 50, 200, 100, 8, false, 21));
     write("interlaced_top_40.gif", Image(30, 40, 64, 60, 4, true, 22));

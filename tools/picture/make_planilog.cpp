@@ -31,7 +31,7 @@ struct Hill {
 // A few hills and a ridge on a gently rising plain; units are metres over pixels.
 double Elevation(double x, double y) {
     static const Hill hills[] = {
-        {60, 50, 420, 45},  {150, 40, 360, 38}, {250, 60, 480, 50}, {290, 150, 300, 40},
+        {60, 50, 420, 45},  {150, 40, 360, 38},  {250, 60, 480, 50}, {290, 150, 300, 40},
         {90, 150, 340, 42}, {190, 120, 260, 55}, {20, 110, 180, 30}, {220, 185, 200, 35},
     };
     double h = 80 + 0.35 * x + 0.2 * y;
@@ -42,7 +42,8 @@ double Elevation(double x, double y) {
     // A ridge running from the north-west hill to the east, and small-scale roughness.
     double along = (x - 60) * 0.9 + (y - 50) * 0.2;
     double across = -(x - 60) * 0.2 + (y - 50) * 0.9;
-    if (along > 0 && along < 220) h += 140 * std::exp(-across * across / 300.0) * std::sin(M_PI * along / 220);
+    if (along > 0 && along < 220)
+        h += 140 * std::exp(-across * across / 300.0) * std::sin(M_PI * along / 220);
     h += 9 * std::sin(x * 0.21 + std::cos(y * 0.17) * 2) * std::cos(y * 0.23 - x * 0.05);
     return h;
 }
@@ -61,7 +62,7 @@ std::vector<Rgb8> MakeColourTable() {
     // Hypsometric tints from lowland green to upland brown, each in shades from dark to light,
     // held darkish so that the light title reads over them.
     const double tints[kTintBands][3] = {
-        {70, 120, 70}, {100, 135, 75}, {135, 145, 80}, {160, 145, 85},
+        {70, 120, 70},  {100, 135, 75}, {135, 145, 80},  {160, 145, 85},
         {165, 130, 80}, {155, 115, 80}, {150, 120, 100}, {160, 150, 140},
     };
     for (int band = 0; band < kTintBands; ++band)
@@ -77,7 +78,8 @@ void DrawSegment(std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1, u
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, error = dx + dy;
     for (;;) {
-        if (x0 >= 0 && x0 < kWidth && y0 >= 0 && y0 < kHeight) pixels[size_t(y0 * kWidth + x0)] = colour;
+        if (x0 >= 0 && x0 < kWidth && y0 >= 0 && y0 < kHeight)
+            pixels[size_t(y0 * kWidth + x0)] = colour;
         if (x0 == x1 && y0 == y1) break;
         int e2 = 2 * error;
         if (e2 >= dy) error += dy, x0 += sx;
@@ -104,8 +106,10 @@ void DrawReliefAndContours(std::vector<uint8_t>& pixels) {
             double nx = -gx / 6, ny = -gy / 6, nz = 1;
             double length = std::sqrt(nx * nx + ny * ny + nz * nz);
             double lit = (nx * -0.6 + ny * -0.6 + nz * 0.53) / length;
-            int shade = std::clamp(int(std::lround((lit + 0.2) / 1.2 * (kShadeLevels - 1))), 0, kShadeLevels - 1);
-            int band = std::clamp(int((v - lowest) / (highest - lowest) * kTintBands), 0, kTintBands - 1);
+            int shade = std::clamp(int(std::lround((lit + 0.2) / 1.2 * (kShadeLevels - 1))), 0,
+                                   kShadeLevels - 1);
+            int band =
+                std::clamp(int((v - lowest) / (highest - lowest) * kTintBands), 0, kTintBands - 1);
             uint8_t colour = uint8_t(kFirstTint + band * kShadeLevels + shade);
             if (v < kWaterLevel) colour = kWater;
 
@@ -118,13 +122,15 @@ void DrawReliefAndContours(std::vector<uint8_t>& pixels) {
 }
 
 void DrawTriangulationNetwork(std::vector<uint8_t>& pixels) {
-    struct Station { int x, y; };
+    struct Station {
+        int x, y;
+    };
     static const Station stations[] = {
-        {60, 50}, {150, 40}, {250, 60}, {292, 148}, {90, 150}, {190, 118}, {22, 110}, {218, 182},
-        {300, 22}, {14, 20}, {140, 190},
+        {60, 50},  {150, 40},  {250, 60}, {292, 148}, {90, 150},  {190, 118},
+        {22, 110}, {218, 182}, {300, 22}, {14, 20},   {140, 190},
     };
     static const int sides[][2] = {
-        {0, 1}, {1, 2}, {0, 6}, {0, 9}, {9, 6}, {0, 5}, {1, 5}, {2, 5}, {2, 8}, {1, 8}, {2, 3},
+        {0, 1}, {1, 2}, {0, 6}, {0, 9}, {9, 6},  {0, 5},  {1, 5},  {2, 5}, {2, 8}, {1, 8}, {2, 3},
         {5, 3}, {5, 4}, {0, 4}, {6, 4}, {4, 10}, {5, 10}, {10, 7}, {5, 7}, {7, 3}, {1, 9},
     };
     for (const auto& side : sides)
