@@ -46,10 +46,13 @@ protected:
 
     // Waits until the window shows what the snapshot's PNG holds; the mismatches at the end.
     int WaitUntilWindowShows(Window window, const fs::path& snapshot_txt) {
-        Picture frame = ReadPng(fs::path(snapshot_txt).replace_extension(".png"));
+        const fs::path png = fs::path(snapshot_txt).replace_extension(".png");
+        Picture frame;
         int mismatches = -1;
         auto give_up = std::chrono::steady_clock::now() + seconds(10);
         do {
+            // The capture may still be writing the file.
+            if (frame.width == 0) frame = ReadPng(png);
             mismatches = CountMismatches(frame, session_->Grab(window));
             if (mismatches == 0) break;
             std::this_thread::sleep_for(milliseconds(30));
@@ -146,11 +149,13 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
 
     Type(window, {"key", "ctrl+F5"});
     fs::path shot = work_ / "campomax-001.png";
+    // The message comes once the file is written and closed.
+    const std::string message = "Captura de pantalla guardada en " + shot.string() + "\n";
     auto give_up = std::chrono::steady_clock::now() + seconds(10);
-    while (!fs::exists(shot) && std::chrono::steady_clock::now() < give_up)
+    while (program->Stderr().find(message) == std::string::npos &&
+           std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(milliseconds(20));
-    std::this_thread::sleep_for(milliseconds(100));
-    EXPECT_NE(program->Stderr().find("campomax-001.png"), std::string::npos) << program->Stderr();
+    EXPECT_NE(program->Stderr().find(message), std::string::npos) << program->Stderr();
     Picture saved = ReadPng(shot);
     Picture shown = session_->Grab(window);
     EXPECT_EQ(saved.width, 1280);
