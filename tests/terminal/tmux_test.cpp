@@ -126,11 +126,14 @@ TEST_F(TerminalInTmux, ThePresentationShowsPicturesAndF3HandsOverToTheMenu) {
     ExpectTerminalRestored(suite, 0);
 }
 
-TEST_F(TerminalInTmux, CtrlCEndsTheProgramCleanly) {
-    SuiteInTmux suite("etapa-1");
-    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
-    suite.tmux().Keys({"C-c"});
-    ExpectTerminalRestored(suite, 0);
+TEST_F(TerminalInTmux, CtrlCEndsTheProgramCleanlyEvenWhileWaitingForRoom) {
+    for (auto [columns, rows, shown] : {std::tuple{80, 25, "<Tecla> Continuar"}, std::tuple{60, 20, "demasiado pequeño"}}) {
+        SCOPED_TRACE(shown);
+        SuiteInTmux suite("etapa-1", columns, rows);
+        ASSERT_TRUE(suite.WaitForText(shown)) << JoinLines(suite.tmux().Screen());
+        suite.tmux().Keys({"C-c"});
+        ExpectTerminalRestored(suite, 0);
+    }
 }
 
 TEST_F(TerminalInTmux, TerminationHangupAndCrashRestoreTheTerminal) {

@@ -177,7 +177,8 @@ private:
                 });
             }
             if (Deliver(inputs, sink)) stop = true;
-            if (stop && return_on_input) return true;
+            // A quit or break also ends a wait for room, or the program could never end.
+            if (stop && (return_on_input || waiting_for_room)) return true;
         }
     }
 
