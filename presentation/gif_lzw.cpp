@@ -191,8 +191,15 @@ GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
         uint8_t* out = pixels + row_base + x;
         int i = length - 1, current = code;
         if (repeats_first_pixel) out[i--] = uint8_t(first);
-        for (; i > 0; --i) {
-            out[i] = table[size_t(current)].suffix;
+        for (; i > 1; i -= 2) {
+            const StringEntry last = table[size_t(current)];
+            const StringEntry before = table[size_t(last.prefix)];
+            out[i] = last.suffix;
+            out[i - 1] = before.suffix;
+            current = before.prefix;
+        }
+        if (i == 1) {
+            out[1] = table[size_t(current)].suffix;
             current = table[size_t(current)].prefix;
         }
         out[0] = uint8_t(current);
