@@ -94,6 +94,33 @@ TEST_F(TerminalInTmux, MenuHelpNoticeShellFormAndBack) {
     ExpectTerminalRestored(suite, 0);
 }
 
+// Keys by tmux's names, as the program gets them: code, scan code, modifiers.
+TEST_F(TerminalInTmux, KeysArriveAsADosProgramSeesThem) {
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"F1", "0 59 0"},    {"F2", "0 60 0"},   {"F3", "0 61 0"},      {"F4", "0 62 0"},
+        {"F5", "0 63 0"},    {"F6", "0 64 0"},   {"F7", "0 65 0"},      {"F8", "0 66 0"},
+        {"F9", "0 67 0"},    {"F10", "0 68 0"},  {"F11", "0 133 0"},    {"F12", "0 134 0"},
+        {"Up", "0 72 0"},    {"Down", "0 80 0"}, {"Left", "0 75 0"},    {"Right", "0 77 0"},
+        {"Home", "0 71 0"},  {"End", "0 79 0"},  {"PPage", "0 73 0"},   {"NPage", "0 81 0"},
+        {"IC", "0 82 0"},    {"DC", "0 83 0"},   {"BSpace", "8 0 0"},   {"Tab", "9 0 0"},
+        {"Enter", "13 0 0"}, {"S-F1", "0 84 1"}, {"C-Left", "0 115 2"}, {"BTab", "0 15 1"},
+        {"M-x", "0 45 4"},   {"ñ", "164 0 0"},   {"Ç", "128 0 0"},      {"Escape", "27 0 0"},
+    };
+    SuiteInTmux suite("tests/terminal_key_probe");
+    ASSERT_TRUE(
+        TmuxSession::WaitFor([&] { return suite.tmux().Display("#{alternate_on}") == "1"; }));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const auto& [name, expected] = keys[i];
+        suite.tmux().Keys({name});
+        const size_t row = i % 25;
+        EXPECT_TRUE(TmuxSession::WaitFor(
+            [&] { return suite.tmux().Screen()[row] == "key " + expected; }, 5))
+            << name << ": " << suite.tmux().Screen()[row];
+    }
+    suite.tmux().Keys({"q"});
+    ExpectTerminalRestored(suite, 0);
+}
+
 TEST_F(TerminalInTmux, TheErrorReportStaysOnScreenAndItsStandardErrorComesAfter) {
     const std::filesystem::path drive_c = testing_support::CopyReadyDriveC();
     std::filesystem::remove(drive_c / "CAMPO.INI");  // the main menu can't find the installation
@@ -127,7 +154,8 @@ TEST_F(TerminalInTmux, ThePresentationShowsPicturesAndF3HandsOverToTheMenu) {
 }
 
 TEST_F(TerminalInTmux, CtrlCEndsTheProgramCleanlyEvenWhileWaitingForRoom) {
-    for (auto [columns, rows, shown] : {std::tuple{80, 25, "<Tecla> Continuar"}, std::tuple{60, 20, "demasiado pequeño"}}) {
+    for (auto [columns, rows, shown] :
+         {std::tuple{80, 25, "<Tecla> Continuar"}, std::tuple{60, 20, "demasiado pequeño"}}) {
         SCOPED_TRACE(shown);
         SuiteInTmux suite("etapa-1", columns, rows);
         ASSERT_TRUE(suite.WaitForText(shown)) << JoinLines(suite.tmux().Screen());
