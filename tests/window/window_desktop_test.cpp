@@ -140,10 +140,11 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     }
     EXPECT_TRUE(seen_lit && seen_dark) << "lit " << seen_lit << ", dark " << seen_dark;
 
-    Type(window, {"type", "--delay", "30", "Peña"});
-    Type(window, {"key", "alt+x"});  // DOS gives no letter for Alt+letter
+    Type(window, {"type", "--delay", "30", "Peña Jos"});
+    Type(window, {"key", "dead_acute", "e"});  // a dead key, as on a Spanish keyboard
+    Type(window, {"key", "alt+x"});            // DOS gives no letter for Alt+letter
     Type(window, {"key", "Return"});
-    fs::path greeting = WaitForSnapshotWith(program->capture_dir(), "Hola Peña ", seconds(10));
+    fs::path greeting = WaitForSnapshotWith(program->capture_dir(), "Hola Peña José ", seconds(10));
     ASSERT_FALSE(greeting.empty()) << program->Stderr();
     EXPECT_EQ(WaitUntilWindowShows(window, greeting), 0);
 
