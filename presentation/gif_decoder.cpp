@@ -92,7 +92,7 @@ GifOutcome DecodeGifPicture(std::span<const uint8_t> bytes, VgaTarget& vga) {
 
     if (minimum_code_size > kLargestMinimumCodeSize) return GifOutcome::CodeSizeTooLarge;
     std::span<uint8_t> frame = vga.FrameBuffer();
-    if (frame.size() < size_t(kFrameBufferBytes)) return GifOutcome::ScreenFilled;
+    if (frame.size() < size_t(kFrameBufferBytes)) return GifOutcome::NoFrameBuffer;
     GifOutcome outcome = DecodeGifImageData(file, minimum_code_size, image, frame);
     vga.FrameBufferWritten();
     return outcome;

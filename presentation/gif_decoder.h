@@ -20,6 +20,7 @@ enum class GifOutcome {
     PixelBudgetSpent,  // far more pixels than any screen needs; the data can't be sound
     CodeSizeTooLarge,  // a minimum code size above 11: palette and background only
     HeaderEnded,       // the file ended before its image data: nothing drawn
+    NoFrameBuffer,     // the screen is smaller than 320×200: palette and background only
     // Refusals: nothing is drawn or loaded, and the program ends with the message.
     BadScreenDescriptor,
     UnknownExtensionType,
