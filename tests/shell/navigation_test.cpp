@@ -57,6 +57,7 @@ TEST(ShellNavigation, F3DuringAFirstQuestionLeadsToTheModuleMenuWithoutRunningAn
         EXPECT_TRUE(ShowsModuleMenu(run.LastSnapshot()));
         EXPECT_EQ(InstallFileReads(run), 2);  // at start and again on the way back
         EXPECT_TRUE(run.EventsNamed("BEEP").empty());
+        EXPECT_EQ(run.EventsNamed("MODE").size(), 1u);  // the mode is not set again
     }
 }
 
