@@ -1,5 +1,6 @@
 #include "dos/attributes.h"
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -39,18 +40,23 @@ bool ParseAttributeText(const char* text, size_t length, uint8_t& out) {
 
 }  // namespace
 
-uint8_t ReadDosAttributes(const std::filesystem::path& host_path) {
-    bool directory = IsDirectory(host_path);
+uint8_t ReadDosAttributes(const char* host_path, bool directory, unsigned mode) {
     char buffer[64];
-    ssize_t length = getxattr(host_path.c_str(), kAttributeName, buffer, sizeof buffer);
+    ssize_t length = getxattr(host_path, kAttributeName, buffer, sizeof buffer);
     uint8_t attributes = directory ? kDirectory : kArchive;
     if (length > 0) {
         uint8_t stored = 0;
         if (ParseAttributeText(buffer, size_t(length), stored)) attributes = stored;
     }
     attributes = directory ? (attributes | kDirectory) : (attributes & ~kDirectory);
-    if (!directory && access(host_path.c_str(), W_OK) != 0 && errno == EACCES) attributes |= kReadOnly;
+    if (!directory && (mode & 0222) == 0) attributes |= kReadOnly;
     return attributes;
+}
+
+uint8_t ReadDosAttributes(const std::filesystem::path& host_path) {
+    struct stat info {};
+    if (stat(host_path.c_str(), &info) != 0) return kArchive;
+    return ReadDosAttributes(host_path.c_str(), S_ISDIR(info.st_mode), info.st_mode);
 }
 
 Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attributes) {

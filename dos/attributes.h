@@ -18,6 +18,8 @@ inline constexpr uint8_t kArchive = 0x20;
 // A file without the attribute reads as archive (a folder as directory); a host file that
 // can't be written reads as read-only too. The directory bit always follows the host.
 uint8_t ReadDosAttributes(const std::filesystem::path& host_path);
+// The same from a stat the caller already has (listings stat every entry anyway).
+uint8_t ReadDosAttributes(const char* host_path, bool is_directory, unsigned mode);
 [[nodiscard]] Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attributes);
 
 }  // namespace dos

@@ -1,5 +1,9 @@
 #include "dos/dos_directory.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -12,17 +16,20 @@ namespace fs = std::filesystem;
 namespace dos {
 
 Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
-    std::error_code error;
-    fs::directory_iterator it(host_dir, error);
-    if (error) return HostFailure(error, cp850::FromUtf8(host_dir.string()));
+    DIR* dir = opendir(host_dir.c_str());
+    if (!dir) return HostFailure(std::error_code(errno, std::generic_category()), cp850::FromUtf8(host_dir.string()));
     std::vector<DosEntry> entries;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (error) return HostFailure(error, cp850::FromUtf8(host_dir.string()));
-        std::string name = it->path().filename().string();
-        if (name.starts_with(kPrivatePrefix)) continue;
-        std::error_code type_error;
-        entries.push_back({std::move(name), {}, it->is_directory(type_error)});
+    while (dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || name.starts_with(kPrivatePrefix)) continue;
+        DosEntry listed{std::string(name), {}, entry->d_type == DT_DIR, entry->d_type == DT_LNK};
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            listed.is_directory = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        entries.push_back(std::move(listed));
     }
+    closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const DosEntry& a, const DosEntry& b) { return a.host_name < b.host_name; });
     std::vector<std::string> host_names;
     host_names.reserve(entries.size());

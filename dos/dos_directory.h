@@ -14,7 +14,8 @@ namespace dos {
 struct DosEntry {
     std::string host_name;  // UTF-8, as on the host
     std::string dos_name;   // CP850, upper case, 8.3
-    bool is_directory = false;
+    bool is_directory = false;  // a link to a folder counts as one
+    bool is_link = false;
 };
 
 // Host entries of the interpreter's own (a copy in progress, what a format keeps) begin with

@@ -1,6 +1,8 @@
 // dir: a folder's entries with sizes and dates, /w wide, /s through the subfolders, /p paged.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -32,9 +34,14 @@ struct Totals {
 };
 
 std::string DateTimeText(std::time_t when) {
+    // Files of a folder mostly share their minute: the last one's text is kept.
+    static thread_local std::time_t cached_minute = -1;
+    static thread_local std::string cached_text;
+    if (when / 60 == cached_minute) return cached_text;
     std::tm local{};
     localtime_r(&when, &local);
-    return TwoDigits(local.tm_mday) + "/" + TwoDigits(local.tm_mon + 1) + "/" + TwoDigits(local.tm_year % 100) + "  " +
+    cached_minute = when / 60;
+    return cached_text = TwoDigits(local.tm_mday) + "/" + TwoDigits(local.tm_mon + 1) + "/" + TwoDigits(local.tm_year % 100) + "  " +
            PadLeft(std::to_string(local.tm_hour), 2) + ":" + TwoDigits(local.tm_min);
 }
 
@@ -73,18 +80,27 @@ public:
             shown.push_back({"..", true, 0, when});
         }
         std::vector<std::pair<std::string, std::string>> folders;  // DOS name, host name
+        bool everything = MatchesEverything(pattern);
+        std::string path = host.string() + "/";
+        const size_t folder_length = path.size();
+        // Entries are looked up from the open folder, not walked to from the root each time.
+        int folder_fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_fd < 0) return true;
         for (const DosEntry& entry : *entries) {
-            fs::path path = host / entry.host_name;
-            bool matches = MatchesWildcard(pattern, entry.dos_name);
+            bool matches = everything || MatchesWildcard(pattern, entry.dos_name);
             if (!matches && !(recurse_ && entry.is_directory)) continue;
-            uint8_t attributes = ReadDosAttributes(path);
-            if (attributes & (kHidden | kSystem)) continue;
-            if (recurse_ && entry.is_directory && !fs::is_symlink(fs::symlink_status(path))) folders.emplace_back(entry.dos_name, entry.host_name);
-            if (!matches) continue;
+            path.resize(folder_length);
+            path += entry.host_name;
             struct stat info {};
-            if (::stat(path.c_str(), &info) != 0) continue;
+            if (fstatat(folder_fd, entry.host_name.c_str(), &info, 0) != 0) continue;
+            uint8_t attributes = ReadDosAttributes(path.c_str(), entry.is_directory, info.st_mode);
+            if (attributes & (kHidden | kSystem)) continue;
+            // Links to folders are listed but not followed, so a loop can't trap /s.
+            if (recurse_ && entry.is_directory && !entry.is_link) folders.emplace_back(entry.dos_name, entry.host_name);
+            if (!matches) continue;
             shown.push_back({entry.dos_name, entry.is_directory, entry.is_directory ? 0 : uint64_t(info.st_size), info.st_mtime});
         }
+        close(folder_fd);
         if (!shown.empty() && !Print(location, shown)) return false;
         for (const auto& [dos_name, host_name] : folders) {
             DosLocation below = location;
