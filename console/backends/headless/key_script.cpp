@@ -8,6 +8,12 @@
 
 namespace console {
 
+namespace {
+
+constexpr double kLongestWaitSeconds = 100.0 * 366 * 24 * 60 * 60;
+
+}  // namespace
+
 std::optional<KeyPress> NamedKey(const std::string& name) {
     static const std::map<std::string, KeyPress> kNames = {
         {"ESC", KeyPress::Character(keys::kEscape)},   {"ENTER", KeyPress::Character(keys::kEnter)},
@@ -69,7 +75,8 @@ std::optional<ScriptKey> KeyScript::Next() {
         if (name.rfind("WAIT", 0) == 0) {
             char* end = nullptr;
             double seconds = std::strtod(name.c_str() + 4, &end);
-            if (end != name.c_str() + 4 && seconds >= 0) {
+            // An endless or absurdly long wait would push the DOS clock past any date it can show.
+            if (end != name.c_str() + 4 && seconds >= 0 && seconds <= kLongestWaitSeconds) {
                 next.wait_before += seconds;
                 next.text += "{" + name + "}";
                 continue;
