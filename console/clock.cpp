@@ -42,6 +42,7 @@ std::optional<double> ParseClockSetting(const std::string& text) {
     double fraction = 0;
     if (text[consumed] == '.') fraction = std::atof(text.c_str() + consumed);
     else if (text[consumed] != '\0') return std::nullopt;
+    if (!(fraction >= 0 && fraction < 1)) return std::nullopt;  // ".5e400" would be endless
     if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
         parts.tm_min > 59 || parts.tm_sec > 59)
         return std::nullopt;
