@@ -36,7 +36,8 @@ public:
         output += line + "\n";
         return line;
     }
-    bool TakeBreakRequest() override { return false; }
+    // Ctrl+C pressed once, after `break_after` earlier looks at it.
+    bool TakeBreakRequest() override { return break_after >= 0 && break_after-- == 0; }
     int Rows() const override { return 25; }
     int Columns() const override { return 80; }
     void ClearScreen() override { output += "<CLS>"; }
@@ -49,6 +50,7 @@ public:
     std::string output;
     std::deque<KeyPress> keys;
     bool ran_out = false;
+    int break_after = -1;
 };
 
 class DosTest : public ::testing::Test {

@@ -120,6 +120,24 @@ TEST_F(FileCommandsTest, RdRemovesAnEmptyFolderButNotTheCurrentOne) {
     EXPECT_FALSE(Exists("VACIA"));
 }
 
+TEST_F(FileCommandsTest, CtrlCStopsBetweenFilesAndLeavesNoHalfCopy) {
+    LayOutFixture();
+    for (int i = 0; i < 5; ++i) MakeFile("MUCHOS/F" + std::to_string(i) + ".DAT", std::string(1000, 'x'));
+    terminal_.break_after = 2;
+    std::string output = Run("copy muchos\\*.dat a:");
+    EXPECT_NE(output.find("^C"), std::string::npos) << output;
+    size_t copied = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(drives_->DriveRoot('A'))) {
+        EXPECT_EQ(std::filesystem::file_size(entry.path()), 1000u) << entry.path();
+        ++copied;
+    }
+    EXPECT_GT(copied, 0u);
+    EXPECT_LT(copied, 5u);
+
+    terminal_.break_after = 0;
+    EXPECT_NE(Run("deltree /y muchos").find("^C"), std::string::npos);
+}
+
 TEST_F(FileCommandsTest, CopyToAnotherDriveKeepsLongHostNames) {
     LayOutFixture();
     MakeFile("Informe anual.txt", "largo");

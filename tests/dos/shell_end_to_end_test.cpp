@@ -2,7 +2,10 @@
 // drive as a person would expect.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -126,6 +129,53 @@ TEST_F(ShellEndToEnd, FullShellIsAPromptUntilExit) {
     EXPECT_TRUE(Shows(run, "C:\\OBRAS>"));
     EXPECT_TRUE(Shows(run, "[VIEJO]"));
     EXPECT_TRUE(Shows(run, "1.- Operaciones con archivos."));  // back at the module menu
+}
+
+}  // namespace
+
+namespace {
+
+// Runs etapa0 with no drive settings at all, as a user's first start, and an empty key script.
+int RunWithDefaultDrives(const fs::path& home, const char* xdg_data_home) {
+    fs::path program = testing_support::BuildDir() / "bin" / "etapa0";
+    pid_t child = fork();
+    if (child == 0) {
+        int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, STDIN_FILENO);
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+        for (const char* name : {"CAMPO_DRIVE_A", "CAMPO_DRIVE_B", "CAMPO_DRIVE_C", "CAMPO_CAPTURE", "XDG_DATA_HOME"})
+            unsetenv(name);
+        if (xdg_data_home) setenv("XDG_DATA_HOME", xdg_data_home, 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("CAMPO_DISPLAY", "headless", 1);
+        execl(program.c_str(), program.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DefaultDriveC, IsLaidOutFromTheTemplateOnFirstUseWithItsAttributes) {
+    fs::path home = fs::temp_directory_path() / ("campo-home-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    EXPECT_EQ(RunWithDefaultDrives(home, nullptr), 3);  // the key script ran out at the menu
+    fs::path drive_c = home / ".local/share/campo/drive-c";
+    EXPECT_TRUE(fs::exists(drive_c / "CAMPO/DATOS/ETAPA/ETAPA0.EXE"));
+    char value[16] = {};
+    ASSERT_GT(getxattr((drive_c / "CAMPO.INI").c_str(), "user.DOSATTRIB", value, sizeof value), 0);
+    EXPECT_STREQ(value, "0x22");  // hidden again after the program read it
+    // A second start uses the drive as it is now, not the template.
+    std::ofstream(drive_c / "MIO.TXT") << "mio";
+    EXPECT_EQ(RunWithDefaultDrives(home, nullptr), 3);
+    EXPECT_TRUE(fs::exists(drive_c / "MIO.TXT"));
+
+    fs::path xdg = home / "datos";
+    EXPECT_EQ(RunWithDefaultDrives(home, xdg.c_str()), 3);
+    EXPECT_TRUE(fs::exists(xdg / "campo/drive-c/CAMPO.INI"));
+    fs::remove_all(home);
 }
 
 }  // namespace
