@@ -92,12 +92,12 @@ protected:
 
 TEST_F(WindowDesktopTest, MainMenuAndHelpScreenLookAsCapturedAndClosingEndsTheProgram) {
     if (!SuiteBuilt()) GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
-    auto program = StartMainMenu("20,10,800,600,0");
+    auto program = StartMainMenu("0,10,1280,1000,0");
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     int x, y, width, height;
     ASSERT_TRUE(session_->GetGeometry(window, x, y, width, height));
-    EXPECT_EQ((std::array{x, y, width, height}), (std::array{20, 10, 800, 600}));
+    EXPECT_EQ((std::array{x, y, width, height}), (std::array{0, 10, 1280, 1000}));
 
     fs::path title = WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10));
     ASSERT_FALSE(title.empty()) << program->Stderr();

@@ -71,6 +71,21 @@ TEST(MapToWindow, AgreesWithCentreSamplingForEveryPixel) {
     }
 }
 
+TEST(PrescaleSize, IsAWholeMultipleOfTheModeFromTwiceItsSizeOn) {
+    const ModeInfo& mode9 = ModeInfoFor(9);
+    const ModeInfo& mode12 = ModeInfoFor(12);
+    const ModeInfo& mode13 = ModeInfoFor(13);
+    // 350 lines on 960: three times over, smoothed down, so each line is 2.74 pixels thick.
+    EXPECT_EQ(PrescaleSize(mode9, {0, 0, 1280, 960}), (Rect{0, 0, 1280, 1050}));
+    EXPECT_EQ(PrescaleSize(mode9, {0, 0, 1920, 1440}), (Rect{0, 0, 1920, 1750}));
+    EXPECT_EQ(PrescaleSize(mode13, {0, 0, 1280, 960}), (Rect{0, 0, 1280, 1000}));
+    // A whole multiple already: drawn straight.
+    EXPECT_EQ(PrescaleSize(mode12, {0, 0, 1280, 960}), (Rect{0, 0, 1280, 960}));
+    // Less than twice the mode: plain stretching.
+    EXPECT_EQ(PrescaleSize(mode9, {80, 60, 640, 480}), (Rect{0, 0, 640, 480}));
+    EXPECT_EQ(PrescaleSize(mode13, {67, 0, 266, 200}), (Rect{0, 0, 266, 200}));
+}
+
 TEST(CursorPixels, AreTheTwoBottomLinesOfTheCell) {
     EXPECT_EQ(CursorPixels(ModeInfoFor(9), 1, 1), (Rect{0, 12, 8, 2}));
     EXPECT_EQ(CursorPixels(ModeInfoFor(9), 25, 80), (Rect{632, 348, 8, 2}));

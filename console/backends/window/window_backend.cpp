@@ -155,6 +155,11 @@ private:
                 }
                 needs_drawing_ = true;  // resized, exposed, restored: draw it again
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                surface_->ForgetPrescaledPicture();
+                needs_drawing_ = true;
+                break;
             case SDL_TEXTINPUT:
                 // Some desktops type the letter of Alt+letter too; on DOS it never gives the
                 // letter. AltGr (the right Alt) types @, # and € on a Spanish keyboard.

@@ -51,6 +51,17 @@ Rect MapToWindow(const Rect& picture, const ModeInfo& mode, int x0, int y0, int 
     return {picture.x + left, picture.y + top, right - left, bottom - top};
 }
 
+Rect PrescaleSize(const ModeInfo& mode, const Rect& picture) {
+    // Below twice the mode's size the smoothing would soften every line; plain stretching,
+    // with a line doubled here and there, reads better there.
+    if (picture.width < 2 * mode.width || picture.height < 2 * mode.height)
+        return {0, 0, picture.width, picture.height};
+    auto multiple = [](int picture_size, int mode_size) {
+        return (picture_size + mode_size - 1) / mode_size * mode_size;
+    };
+    return {0, 0, multiple(picture.width, mode.width), multiple(picture.height, mode.height)};
+}
+
 Rect CursorPixels(const ModeInfo& mode, int row, int column) {
     row = std::clamp(row, 1, mode.rows);
     column = std::clamp(column, 1, mode.columns);

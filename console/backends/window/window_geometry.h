@@ -26,6 +26,13 @@ int InitialScale(int usable_width, int usable_height);
 // stretched over `picture` by taking for each window pixel the nearest frame-buffer pixel.
 Rect MapToWindow(const Rect& picture, const ModeInfo& mode, int x0, int y0, int x1, int y1);
 
+// A picture that isn't a whole multiple of the mode (350 or 200 lines on 4:3 glass) is drawn in
+// two steps, so that every frame line comes out equally thick: first each pixel is copied to a
+// whole multiple of the mode at least as large as the picture, then that is smoothed down to
+// the picture. Returns that whole multiple, or the picture's own size when it is one already or
+// when the picture is less than twice the mode's size.
+Rect PrescaleSize(const ModeInfo& mode, const Rect& picture);
+
 // The frame-buffer pixels of the text cursor: the two bottom scan lines of its cell, as the
 // VGA BIOS sets the cursor shape.
 Rect CursorPixels(const ModeInfo& mode, int row, int column);

@@ -32,6 +32,7 @@ WindowSurface::WindowSurface(SDL_Window* window, SDL_Renderer* renderer, WindowP
     : window_(window), renderer_(renderer), windowed_(windowed) {}
 
 WindowSurface::~WindowSurface() {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
     if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -46,6 +47,28 @@ void WindowSurface::UploadPicture(const ModeInfo& mode, const std::vector<uint32
     texture_mode_ = mode;
     if (texture_)
         SDL_UpdateTexture(texture_, nullptr, argb.data(), mode.width * int(sizeof(uint32_t)));
+    prescaled_stale_ = true;
+}
+
+SDL_Texture* WindowSurface::PictureTexture(const Rect& picture) {
+    const Rect size = PrescaleSize(texture_mode_, picture);
+    if (size.width == picture.width && size.height == picture.height) return texture_;
+    if (!prescaled_ || size != prescaled_size_) {
+        if (prescaled_) SDL_DestroyTexture(prescaled_);
+        prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, size.width, size.height);
+        if (!prescaled_) return texture_;  // no drawing off screen here: plain stretching
+        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+        prescaled_size_ = size;
+        prescaled_stale_ = true;
+    }
+    if (prescaled_stale_) {
+        SDL_SetRenderTarget(renderer_, prescaled_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        prescaled_stale_ = false;
+    }
+    return prescaled_;
 }
 
 void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* screenshot) {
@@ -56,11 +79,13 @@ void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* 
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const Rect picture = PictureRect(width, height);
+    // Drawn off screen first, before anything of this frame goes to the window.
+    SDL_Texture* source = texture_ ? PictureTexture(picture) : nullptr;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (texture_) {
+    if (source) {
         SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        SDL_RenderCopy(renderer_, source, nullptr, &target);
         if (cursor.lit) {
             const Rect& c = cursor.frame_pixels;
             Rect mark =

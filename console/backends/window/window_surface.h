@@ -29,6 +29,8 @@ public:
     ~WindowSurface();
 
     void UploadPicture(const ModeInfo& mode, const std::vector<uint32_t>& argb);
+    // The renderer lost what it drew off screen (it may, when the device is reset).
+    void ForgetPrescaledPicture() { prescaled_stale_ = true; }
     // Draws the picture and the cursor and shows them at the next refresh; first saves the
     // picture as shown into `screenshot` when given. The window appears at its first draw.
     void Draw(const CursorMark& cursor, const std::filesystem::path* screenshot);
@@ -39,12 +41,16 @@ public:
     double FrameSeconds() const;
 
 private:
+    SDL_Texture* PictureTexture(const Rect& picture);
     void SaveScreenshot(const Rect& picture, const std::filesystem::path& file);
     bool IsFullScreen() const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* texture_ = nullptr;    // the frame buffer, a texel a pixel
+    SDL_Texture* prescaled_ = nullptr;  // it at a whole multiple, smoothed down when drawn
+    Rect prescaled_size_;
+    bool prescaled_stale_ = true;
     ModeInfo texture_mode_;
     bool shown_ = false;
     WindowPlace windowed_;  // the window's place before it went full screen
