@@ -124,7 +124,10 @@ void RunPrompt(CommandContext& context) {
         std::string line = context.terminal.ReadLine();
         (void)RunLine(context, line);
         context.terminal.TakeBreakRequest();
-        if (!context.exit_requested) context.terminal.WriteLine();
+        // A blank line sets each command's output off from the next prompt; an empty line and
+        // cls leave none.
+        std::string verb = UpperDos(ParseCommand(line).verb);
+        if (!context.exit_requested && !verb.empty() && verb != "CLS") context.terminal.WriteLine();
     }
 }
 

@@ -39,6 +39,8 @@ protected:
         options.drive_c = drive_c_;
         RunResult run = testing_support::RunHeadless(options);
         drive_a_ = run.capture_dir.parent_path() / "drive-a";
+        EXPECT_EQ(run.stderr_text.find("runtime error"), std::string::npos) << run.stderr_text;
+        EXPECT_EQ(run.stderr_text.find("Sanitizer"), std::string::npos) << run.stderr_text;
         return run;
     }
     // Whether a snapshot, or any of a run's, shows `text` on one of its rows.

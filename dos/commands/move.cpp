@@ -1,7 +1,11 @@
-// rename/ren, move and del/erase.
+// move: files into a folder or under a new name, and a folder renamed where it stands.
+
+#include <cerrno>
+#include <cstdio>
 
 #include "console/cp850.h"
 #include "dos/attributes.h"
+#include "dos/commands/command_helpers.h"
 #include "dos/commands/commands.h"
 #include "dos/commands/overwrite_question.h"
 #include "dos/destination.h"
@@ -15,12 +19,6 @@ namespace fs = std::filesystem;
 namespace dos {
 
 namespace {
-
-bool MissingParameter(CommandContext& context, const CommandWords& words, size_t needed) {
-    if (words.arguments.size() >= needed) return false;
-    context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
-    return true;
-}
 
 bool SameFolder(const DosLocation& a, const DosLocation& b) {
     if (a.drive != b.drive || a.components.size() != b.components.size()) return false;
@@ -84,53 +82,6 @@ int RenameFolderInPlace(CommandContext& context, const DosLocation& source, cons
 }
 
 }  // namespace
-
-int RunRename(CommandContext& context, const CommandWords& words) {
-    if (MissingParameter(context, words, 2)) return 1;
-    if (words.arguments.size() > 2) {
-        context.terminal.WriteLine("Demasiados parámetros"_cp850);
-        return 1;
-    }
-    const std::string& new_pattern = words.arguments[1];
-    if (new_pattern.find_first_of("\\:") != std::string::npos) {
-        context.terminal.WriteLine("Parámetro no válido: el nombre nuevo no lleva unidad ni ruta"_cp850);
-        return 1;
-    }
-    auto match = MatchEntries(context.drives, words.arguments[0], {.folder_means_contents = false});
-    if (!match) {
-        context.Report(match.error());
-        return 1;
-    }
-    if (match->entries.empty()) {
-        context.terminal.WriteLine("Nombre de archivo duplicado o archivo no encontrado"_cp850);
-        return 1;
-    }
-    int failures = 0;
-    for (const MatchedEntry& entry : match->entries) {
-        std::string new_name = HasWildcards(new_pattern) ? ApplyRenamePattern(new_pattern, entry.dos_name) : new_pattern;
-        if (!IsValidDosName(new_name)) {
-            context.Report({ErrorCode::InvalidName, new_name});
-            ++failures;
-            continue;
-        }
-        fs::path target = match->host_folder / DosNameToHost(new_name);
-        std::error_code error;
-        auto existing = FindHostName(match->host_folder, new_name);
-        // Changing only the case of a name is a rename of the same file.
-        if (existing && *existing != entry.host_path.filename().string() &&
-            !fs::equivalent(match->host_folder / *existing, entry.host_path, error)) {
-            context.terminal.WriteLine("Nombre de archivo duplicado o archivo no encontrado"_cp850);
-            ++failures;
-            continue;
-        }
-        Status moved = MoveHostFile(entry.host_path, target, EntryDosText(*match, entry));
-        if (!moved) {
-            context.Report(moved.error());
-            ++failures;
-        }
-    }
-    return failures ? 1 : 0;
-}
 
 int RunMove(CommandContext& context, const CommandWords& words) {
     if (MissingParameter(context, words, 2)) return 1;
@@ -209,55 +160,6 @@ int RunMove(CommandContext& context, const CommandWords& words) {
         Status moved = MoveHostFile(item.entry.host_path, target, target_text);
         context.terminal.WriteLine(arrow + " [" + (moved ? std::string("ok") : MessageFor({moved.error().code, {}})) + "]");
         if (!moved) ++failures;
-    }
-    return failures ? 1 : 0;
-}
-
-int RunDelete(CommandContext& context, const CommandWords& words) {
-    if (MissingParameter(context, words, 1)) return 1;
-    if (words.arguments.size() > 1) {
-        context.terminal.WriteLine("Demasiados parámetros"_cp850);
-        return 1;
-    }
-    auto match = MatchEntries(context.drives, words.arguments[0], {});
-    if (!match) {
-        context.Report(match.error());
-        return 1;
-    }
-    // A hidden or system file is out of del's reach even when named whole.
-    std::erase_if(match->entries, [](const MatchedEntry& e) { return (e.attributes & (kHidden | kSystem)) != 0; });
-    bool ask_each = words.HasSwitch("P");
-    if (MatchesEverything(match->pattern) && !ask_each) {
-        context.terminal.WriteLine("Se eliminarán todos los archivos del directorio."_cp850);
-        char answer = context.Ask("¿Está seguro (S/N)? "_cp850, "SN");
-        if (answer != 'S') return 0;
-    }
-    if (match->entries.empty()) {
-        context.Report({ErrorCode::FileNotFound, {}});
-        return 1;
-    }
-    int failures = 0;
-    for (const MatchedEntry& entry : match->entries) {
-        if (context.terminal.TakeBreakRequest()) {
-            context.terminal.WriteLine("^C");
-            return 1;
-        }
-        std::string dos_text = EntryDosText(*match, entry);
-        if (ask_each) {
-            char answer = context.Ask(dos_text + ",    ¿Eliminar (S/N)? "_cp850.data(), "SN");
-            if (answer == 0) return 1;
-            if (answer != 'S') continue;
-        }
-        if (entry.attributes & kReadOnly) {
-            context.Report({ErrorCode::AccessDenied, dos_text});
-            ++failures;
-            continue;
-        }
-        Status removed = RemoveHostFile(entry.host_path, dos_text);
-        if (!removed) {
-            context.Report(removed.error());
-            ++failures;
-        }
     }
     return failures ? 1 : 0;
 }

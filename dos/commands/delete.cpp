@@ -1,0 +1,60 @@
+// del/erase: files only; every file of a folder only after a question; read-only ones stay.
+
+#include "console/cp850.h"
+#include "dos/attributes.h"
+#include "dos/commands/command_helpers.h"
+#include "dos/commands/commands.h"
+#include "dos/dos_names.h"
+#include "dos/file_match.h"
+#include "dos/host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+int RunDelete(CommandContext& context, const CommandWords& words) {
+    if (MissingParameter(context, words, 1) || TooManyParameters(context, words, 1)) return 1;
+    auto match = MatchEntries(context.drives, words.arguments[0], {});
+    if (!match) {
+        context.Report(match.error());
+        return 1;
+    }
+    // A hidden or system file is out of del's reach even when named whole.
+    std::erase_if(match->entries, [](const MatchedEntry& e) { return (e.attributes & (kHidden | kSystem)) != 0; });
+    bool ask_each = words.HasSwitch("P");
+    if (MatchesEverything(match->pattern) && !ask_each) {
+        context.terminal.WriteLine("Se eliminarán todos los archivos del directorio."_cp850);
+        char answer = context.Ask("¿Está seguro (S/N)? "_cp850, "SN");
+        if (answer != 'S') return 0;
+    }
+    if (match->entries.empty()) {
+        context.Report({ErrorCode::FileNotFound, {}});
+        return 1;
+    }
+    int failures = 0;
+    for (const MatchedEntry& entry : match->entries) {
+        if (context.terminal.TakeBreakRequest()) {
+            context.terminal.WriteLine("^C");
+            return 1;
+        }
+        std::string dos_text = EntryDosText(*match, entry);
+        if (ask_each) {
+            char answer = context.Ask(dos_text + ",    ¿Eliminar (S/N)? "_cp850.data(), "SN");
+            if (answer == 0) return 1;
+            if (answer != 'S') continue;
+        }
+        if (entry.attributes & kReadOnly) {
+            context.Report({ErrorCode::AccessDenied, dos_text});
+            ++failures;
+            continue;
+        }
+        Status removed = RemoveHostFile(entry.host_path, dos_text);
+        if (!removed) {
+            context.Report(removed.error());
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+}  // namespace dos

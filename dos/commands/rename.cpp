@@ -1,0 +1,58 @@
+// rename/ren: files only, wildcards taking characters from the old name.
+
+#include "console/cp850.h"
+#include "dos/commands/command_helpers.h"
+#include "dos/commands/commands.h"
+#include "dos/dos_directory.h"
+#include "dos/dos_names.h"
+#include "dos/file_match.h"
+#include "dos/host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+int RunRename(CommandContext& context, const CommandWords& words) {
+    if (MissingParameter(context, words, 2) || TooManyParameters(context, words, 2)) return 1;
+    const std::string& new_pattern = words.arguments[1];
+    if (new_pattern.find_first_of("\\:") != std::string::npos) {
+        context.terminal.WriteLine("Parámetro no válido: el nombre nuevo no lleva unidad ni ruta"_cp850);
+        return 1;
+    }
+    auto match = MatchEntries(context.drives, words.arguments[0], {.folder_means_contents = false});
+    if (!match) {
+        context.Report(match.error());
+        return 1;
+    }
+    if (match->entries.empty()) {
+        context.terminal.WriteLine("Nombre de archivo duplicado o archivo no encontrado"_cp850);
+        return 1;
+    }
+    int failures = 0;
+    for (const MatchedEntry& entry : match->entries) {
+        std::string new_name = HasWildcards(new_pattern) ? ApplyRenamePattern(new_pattern, entry.dos_name) : new_pattern;
+        if (!IsValidDosName(new_name)) {
+            context.Report({ErrorCode::InvalidName, new_name});
+            ++failures;
+            continue;
+        }
+        fs::path target = match->host_folder / DosNameToHost(new_name);
+        std::error_code error;
+        auto existing = FindHostName(match->host_folder, new_name);
+        // Changing only the case of a name is a rename of the same file.
+        if (existing && *existing != entry.host_path.filename().string() &&
+            !fs::equivalent(match->host_folder / *existing, entry.host_path, error)) {
+            context.terminal.WriteLine("Nombre de archivo duplicado o archivo no encontrado"_cp850);
+            ++failures;
+            continue;
+        }
+        Status moved = MoveHostFile(entry.host_path, target, EntryDosText(*match, entry));
+        if (!moved) {
+            context.Report(moved.error());
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+}  // namespace dos
