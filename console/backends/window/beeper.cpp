@@ -1,8 +1,11 @@
 #include "console/backends/window/beeper.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace console::window {
@@ -13,6 +16,29 @@ constexpr int kToneHertz = 800;
 constexpr double kToneSeconds = 0.25;
 constexpr int16_t kAmplitude = 6000;  // well below full scale: a bell, not a blast
 
+// Where no sound card exists, ALSA writes a dozen lines of complaints to stderr while SDL looks
+// for one; the bell is then simply silent, so they are kept off the person's terminal.
+class StderrSilenced {
+public:
+    StderrSilenced() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+        if (null_fd >= 0) close(null_fd);
+    }
+    StderrSilenced(const StderrSilenced&) = delete;
+    StderrSilenced& operator=(const StderrSilenced&) = delete;
+    ~StderrSilenced() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 Beeper::~Beeper() {
@@ -22,6 +48,7 @@ Beeper::~Beeper() {
 bool Beeper::Open() {
     if (device_) return true;
     if (unavailable_) return false;
+    StderrSilenced quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         unavailable_ = true;
         return false;
