@@ -119,6 +119,13 @@ TEST_F(ListingTest, FindLineOfTheShellModule) {
     EXPECT_NE(output.find(" Directorio de C:\\OBRAS\\SUB"), std::string::npos) << output;
 }
 
+TEST_F(ListingTest, AQuestionOnTheLeftOfAPipeIsShownBeforeItsAnswer) {
+    terminal_.Type("n");
+    std::string output = Run("del c:\\obras|more");
+    EXPECT_NE(output.find(cp850::FromUtf8("¿Está seguro (S/N)? n")), std::string::npos) << output;
+    EXPECT_TRUE(Exists("OBRAS/INFORME.TXT"));
+}
+
 TEST_F(ListingTest, TypeAndMore) {
     MakeFile("LEEME.TXT", "uno\r\ndos\r\n\x1A basura");
     EXPECT_EQ(Run("type leeme.txt"), "uno\ndos\n");
