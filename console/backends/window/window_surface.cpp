@@ -174,6 +174,10 @@ std::unique_ptr<WindowSurface> OpenWindowSurface() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // The suite takes no mouse: its events would only wake the waits for nothing.
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                        SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP, SDL_KEYUP, SDL_TEXTEDITING})
+        SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
     place.full_screen = false;
     return std::make_unique<WindowSurface>(window, renderer, place);
