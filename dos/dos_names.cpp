@@ -163,11 +163,12 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
         bool has_ext = dot != std::string::npos && dot > 0;
         std::string base = ShortPart(has_ext ? std::string_view(dos).substr(0, dot) : std::string_view(dos), 8);
         std::string ext = has_ext ? ShortPart(std::string_view(dos).substr(dot + 1), 3) : "";
-        if (base.empty()) base = "_";
+        if (base.empty()) base.assign(1, '_');
         for (int n = 1;; ++n) {
-            std::string tail = "~" + std::to_string(n);
+            std::string tail(1, '~');
+            tail += std::to_string(n);
             std::string candidate = base.substr(0, std::min(base.size(), 8 - tail.size())) + tail;
-            if (!ext.empty()) candidate += "." + ext;
+            if (!ext.empty()) candidate.append(".").append(ext);
             if (taken.insert(candidate).second) {
                 dos_names[i] = candidate;
                 break;

@@ -249,7 +249,10 @@ std::string DriveMap::ToDosText(const DosLocation& location) {
     std::string text(1, location.drive);
     text += ":";
     if (location.components.empty()) return text + "\\";
-    for (const std::string& component : location.components) text += "\\" + UpperDos(component);
+    for (const std::string& component : location.components) {
+        text += '\\';
+        text += UpperDos(component);
+    }
     return text;
 }
 

@@ -21,7 +21,9 @@ std::string PadRight(std::string_view text, size_t width) {
 }
 
 std::string TwoDigits(int number) {
-    return (number >= 0 && number < 10 ? "0" : "") + std::to_string(number);
+    std::string digits = std::to_string(number);
+    if (number >= 0 && number < 10) digits.insert(0, 1, '0');
+    return digits;
 }
 
 }  // namespace dos

@@ -170,7 +170,7 @@ int RunDir(CommandContext& context, const CommandWords& words) {
     size_t name_start = text.find_last_of("\\:") == std::string::npos ? 0 : text.find_last_of("\\:") + 1;
     if (name_start < text.size() && text[name_start] == '.' && text.compare(name_start, std::string::npos, ".") != 0 &&
         text.compare(name_start, std::string::npos, "..") != 0)
-        text.insert(name_start, "*");
+        text.insert(name_start, 1, '*');
     auto location = context.drives.Locate(text);
     if (!location) {
         context.Report(location.error());

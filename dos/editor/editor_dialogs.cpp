@@ -28,7 +28,8 @@ int DrawBox(int height, int width, std::string_view title) {
         }
     }
     if (!title.empty()) {
-        std::string text = " " + std::string(title) + " ";
+        std::string text(1, ' ');
+        text.append(title).append(" ");
         EditorView::PutText(top, left + (width - int(text.size())) / 2, text, kBoxText, kBoxBack);
     }
     return top + 1;
