@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "tests/support/headless_run.h"
@@ -167,6 +168,34 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
     std::string events = ReadText(program->capture_dir() / "events.log");
     EXPECT_NE(events.find("window-probe BEEP"), std::string::npos) << events;
+}
+
+// Each change of the colour table is shown on a frame of its own: watching one pixel of the bar
+// while it fades in 63 steps shows the levels in between, not just the first and the last.
+TEST_F(WindowDesktopTest, AFadeShowsEveryStepOfTheColourTable) {
+    auto program =
+        StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    Type(window, {"key", "x", "Return"});
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Hola x", seconds(10)).empty());
+    const int bar_x = 320, bar_y = int(88.5 * 480 / 200);
+    ASSERT_EQ(session_->PixelAt(window, bar_x, bar_y), 0xFFFFFFu);
+
+    Type(window, {"key", "f"});
+    std::set<uint32_t> levels;
+    auto give_up = std::chrono::steady_clock::now() + seconds(20);
+    uint32_t colour = 0xFFFFFF;
+    while (colour != 0 && std::chrono::steady_clock::now() < give_up) {
+        colour = session_->PixelAt(window, bar_x, bar_y);
+        levels.insert(colour);
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    EXPECT_EQ(colour, 0u) << "the fade didn't end in black";
+    // 63 levels in about 0.9 s; a backend that showed only the end would give two.
+    EXPECT_GE(levels.size(), 20u);
+    Type(window, {"key", "Escape"});
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
 }
 
 TEST_F(WindowDesktopTest, PastingTypesTheClipboardsFirstLineUpToTheEndOfTheRow) {

@@ -1,6 +1,6 @@
 // A small program for the window tests, to show what the main menu doesn't: mode 13 with a
-// colour table of its own stretched to 4:3, a typed line echoed back, the bell, and a key wait
-// that ends it on Escape.
+// colour table of its own stretched to 4:3, a typed line echoed back, the bell, a fade through
+// the colour table on "f", and a key wait that ends it on Escape.
 
 #include "common/program_main.h"
 #include "console/console.h"
@@ -16,10 +16,22 @@ void WriteColourRamp() {
     }
 }
 
+// Colour 15 (the bar) from white to black in 64 steps, one a display frame, as the
+// presentation's fades step: the status port waits for the refresh after each change.
+void FadeBarOut() {
+    for (int level = 62; level >= 0; --level) {
+        PortOut(0x3C8, 15);
+        for (int component = 0; component < 3; ++component) PortOut(0x3C9, uint8_t(level));
+        (void)PortIn(0x3DA);
+    }
+}
+
 void ProbeEntry() {
     SetScreenMode(13);
     WriteColourRamp();
     std::span<uint8_t> memory = VideoMemory();
+    for (int y = 80; y < 96; ++y)
+        for (int x = 0; x < 320; ++x) memory[size_t(y) * 320 + x] = 15;
     for (int y = 100; y < 200; ++y)
         for (int x = 0; x < 320; ++x) memory[size_t(y) * 320 + x] = uint8_t(16 + (x + 3 * y) % 240);
     VideoMemoryWritten();
@@ -30,8 +42,8 @@ void ProbeEntry() {
     Locate(4, 2);
     PrintText("Hola " + name);
     Beep();
-    while (WaitKey() != "\x1b") {
-    }
+    for (std::string key; (key = WaitKey()) != "\x1b";)
+        if (key == "f") FadeBarOut();
     EndProgram();
 }
 

@@ -163,6 +163,14 @@ Picture XSession::Grab(Window window) {
     return picture;
 }
 
+uint32_t XSession::PixelAt(Window window, int x, int y) {
+    XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    uint32_t rgb = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return rgb;
+}
+
 void XSession::Focus(Window window) {
     XRaiseWindow(display_, window);
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);

@@ -43,6 +43,8 @@ public:
     // Geometry relative to the root window.
     bool GetGeometry(Window window, int& x, int& y, int& width, int& height);
     Picture Grab(Window window);
+    // One pixel of the window as 0xRRGGBB, quicker than a whole grab.
+    uint32_t PixelAt(Window window, int x, int y);
     void Focus(Window window);
     // Sends WM_DELETE_WINDOW, as a window manager does when its close button is clicked.
     void RequestClose(Window window);
