@@ -4,7 +4,7 @@
 #include "common/module_frame.h"
 #include "console/console.h"
 #include "menu/main_menu.h"
-#include "menu/whole_key.h"
+#include "common/whole_key.h"
 
 namespace {
 

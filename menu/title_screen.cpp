@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "menu/main_menu.h"
-#include "menu/whole_key.h"
+#include "common/whole_key.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "common/module_frame.h"
 #include "console/console.h"
+#include "common/whole_key.h"
 #include "shell/shell_module.h"
 #include "shell/shell_texts.h"
 
@@ -19,14 +20,6 @@ void PrintWithProductName(std::string_view before, std::string_view after) {
     PrintText("CampoMAX 1.0");
     SetColor(12);
     PrintLine(after);
-}
-
-std::string WaitWholeKey() {
-    std::string key = WaitKey();
-    // The scan code of an extended key belongs to the same key press: taking it here keeps it
-    // from being read later as a character of its own (the scan code of PgUp is "I").
-    if (key.size() == 1 && key[0] == '\0') key += WaitKey();
-    return key;
 }
 
 void ShowSubmenu(std::span<const std::string_view> option_texts) {

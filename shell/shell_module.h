@@ -41,9 +41,6 @@ char ReadLetterChoice(std::string_view letters);
 // leaves colour 12 set.
 void PrintWithProductName(std::string_view before, std::string_view after);
 
-// A whole key as text: one character, or NUL and the scan code of an extended key.
-std::string WaitWholeKey();
-
 // ---- Operations and submenus -----------------------------------------------------------------
 
 struct OperationAnswers {
