@@ -1,6 +1,9 @@
 #pragma once
 // What a command works with: the drive map, the terminal, and what a pipe feeds it.
 
+#include <ctime>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +21,12 @@ struct CommandContext {
     const std::string* piped_input = nullptr;  // the output of the command before "|"
     bool interactive = false;                  // at the prompt, rather than one line of a program
     bool exit_requested = false;
+    // The DOS clock as a host time, when the console runs one: files the interpreter makes are
+    // stamped with it, so a date set with date shows in dir. Without it the host's time stays.
+    std::function<std::time_t()> dos_clock;
+
+    // Gives a file or folder just made the DOS clock's time.
+    void StampWithDosClock(const std::filesystem::path& host_path) const;
 
     // Prints the error's message on a line of its own.
     void Report(const Error& error) { terminal.WriteLine(MessageFor(error)); }

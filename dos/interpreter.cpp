@@ -4,6 +4,10 @@
 #include <array>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "console/console.h"
 #include "console/cp850.h"
 #include "dos/buffer_terminal.h"
 #include "dos/commands/commands.h"
@@ -91,6 +95,12 @@ char CommandContext::Ask(std::string_view question, std::string_view answers) {
     }
 }
 
+void CommandContext::StampWithDosClock(const std::filesystem::path& host_path) const {
+    if (!dos_clock) return;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {dos_clock(), 0}};
+    utimensat(AT_FDCWD, host_path.c_str(), times, 0);
+}
+
 int RunLine(CommandContext& context, std::string_view line) {
     std::vector<std::string> commands = SplitPipeline(line);
     std::string piped;
@@ -109,6 +119,7 @@ int RunLine(CommandContext& context, std::string_view line) {
         BufferTerminal buffer(context.terminal);
         CommandContext step{last ? context.terminal : buffer, context.drives, i > 0 ? &input : nullptr,
                             context.interactive};
+        step.dos_clock = context.dos_clock;
         result = RunOne(step, words);
         context.exit_requested = context.exit_requested || step.exit_requested;
         piped = buffer.text();
@@ -133,6 +144,18 @@ void RunPrompt(CommandContext& context) {
 
 void RunCommandLine(std::string_view command_line) {
     CommandContext context{ConsoleTerminal(), DriveMap::Get()};
+    context.dos_clock = [] {
+        DosDateTime now = DosNow();
+        std::tm parts{};
+        parts.tm_year = now.year - 1900;
+        parts.tm_mon = now.month - 1;
+        parts.tm_mday = now.day;
+        parts.tm_hour = now.hour;
+        parts.tm_min = now.minute;
+        parts.tm_sec = now.second;
+        parts.tm_isdst = -1;
+        return std::mktime(&parts);
+    };
     bool prompt = std::all_of(command_line.begin(), command_line.end(), [](char c) { return c == ' '; });
     if (prompt) {
         context.interactive = true;

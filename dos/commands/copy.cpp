@@ -139,6 +139,8 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
             context.Report(done.error());
             continue;
         }
+        // A joined file is a new one: it takes the clock's time, a copy keeps its source's.
+        if (join) context.StampWithDosClock(target);
         ++copied;
     }
     PrintCount(context, copied);

@@ -60,7 +60,9 @@ int RunMakeDirectory(CommandContext& context, const CommandWords& words) {
             !fs::create_directory(*host, error)) {
             context.terminal.WriteLine("No se puede crear el directorio - "_cp850.data() + DriveMap::ToDosText(*location));
             ++failures;
+            continue;
         }
+        context.StampWithDosClock(*host);
     }
     return failures ? 1 : 0;
 }

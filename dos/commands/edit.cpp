@@ -47,7 +47,7 @@ int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySourc
         }
     }
     int foreground = ForegroundColor(), background = BackgroundColor();
-    Editor editor(context.drives, std::move(keys));
+    Editor editor(context, std::move(keys));
     editor.Run(dos_path, std::move(buffer));
     // The screen is handed back blank, in the colours it had, with the cursor at the top.
     SetColor(foreground, background);

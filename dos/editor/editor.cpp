@@ -162,6 +162,7 @@ bool Editor::Save(bool ask_name) {
         ShowMessage(keys_, MessageFor(saved.error()));
         return false;
     }
+    context_.StampWithDosClock(*host);
     dos_path_ = path;  // as typed: a new file keeps the spelling it was given
     buffer_.MarkSaved();
     return true;

@@ -13,7 +13,7 @@ namespace dos {
 
 class Editor {
 public:
-    Editor(DriveMap& drives, KeySource keys) : drives_(drives), keys_(std::move(keys)) {}
+    Editor(CommandContext& context, KeySource keys) : context_(context), drives_(context.drives), keys_(std::move(keys)) {}
 
     // Opens `dos_path` (a file that doesn't exist yet is made when saved) or starts untitled.
     // Returns when the person leaves through Archivo > Salir.
@@ -30,6 +30,7 @@ private:
     void Open();
     std::string Title() const;
 
+    CommandContext& context_;  // for the DOS clock that stamps a saved file
     DriveMap& drives_;
     KeySource keys_;
     EditorView view_;

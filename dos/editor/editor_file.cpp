@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "dos/attributes.h"
 #include "dos/dos_directory.h"
 #include "dos/host_files.h"
 
@@ -56,7 +57,12 @@ Status SaveEditorFile(const fs::path& host_path, const std::string& text, const 
     // Written beside the file and renamed over it, through the same path as copy.
     std::error_code error;
     if (!fs::is_directory(host_path.parent_path(), error)) return Error{ErrorCode::PathNotFound, dos_text};
+    // A file marked read-only is not replaced, and one that is replaced keeps its attributes.
+    bool replacing = fs::exists(fs::symlink_status(host_path, error));
+    uint8_t attributes = replacing ? ReadDosAttributes(host_path) : kArchive;
+    if (replacing && (attributes & kReadOnly)) return Error{ErrorCode::AccessDenied, dos_text};
     fs::path staging = host_path.parent_path() / ".campo-edit.tmp";
+    fs::remove(staging, error);  // so that nothing is written through a link left under that name
     {
         std::ofstream out(staging, std::ios::binary | std::ios::trunc);
         out << text;
@@ -67,7 +73,11 @@ Status SaveEditorFile(const fs::path& host_path, const std::string& text, const 
         }
     }
     Status moved = MoveHostFile(staging, host_path, dos_text);
-    if (!moved) fs::remove(staging, error);
+    if (!moved) {
+        fs::remove(staging, error);
+        return moved;
+    }
+    (void)WriteDosAttributes(host_path, attributes | kArchive);  // a host without attributes keeps the text
     return moved;
 }
 

@@ -1,5 +1,8 @@
 // copy, rename, move, del, md, rd and deltree on a small fixture drive.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "console/cp850.h"
@@ -143,6 +146,29 @@ TEST_F(FileCommandsTest, CopyToAnotherDriveKeepsLongHostNames) {
     MakeFile("Informe anual.txt", "largo");
     EXPECT_NE(Run("copy c:\\inform~1.txt a:").find("1 archivo(s) copiado(s)"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(drives_->DriveRoot('A') / "Informe anual.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileCommandsTest, FilesMadeTakeTheDosClocksTimeAndCopiesKeepTheirSources) {
+    LayOutFixture();
+    struct timespec old_times[2] = {{946112700, 0}, {946112700, 0}};  // 25-12-1999
+    utimensat(AT_FDCWD, C("LEEME.TXT").c_str(), old_times, 0);
+    dos::CommandContext context{terminal_, *drives_};
+    context.dos_clock = [] { return std::time_t(1041379200); };  // 1-1-2003
+    ASSERT_EQ(dos::RunLine(context, "md nueva"), 0);
+    ASSERT_EQ(dos::RunLine(context, "copy leeme.txt copia.txt"), 0);
+    ASSERT_EQ(dos::RunLine(context, "copy leeme.txt+obras\\b.dat junto.txt"), 0);
+    auto modified = [&](const char* path) {
+        struct stat info {};
+        stat(C(path).c_str(), &info);
+        return info.st_mtime;
+    };
+    EXPECT_EQ(modified("nueva"), 1041379200);
+    EXPECT_EQ(modified("copia.txt"), 946112700);
+    EXPECT_EQ(modified("junto.txt"), 1041379200);
 }
 
 }  // namespace
