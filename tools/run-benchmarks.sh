@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs every benchmark built into <build>/bench, one after another (each prints its figures
+# and ratios). Run through `make bench`.
+set -uo pipefail
+build=${1:-build}
+status=0
+for bench in "$build"/bench/*; do
+    [[ -x "$bench" && -f "$bench" ]] || continue
+    echo "== $(basename "$bench")"
+    CAMPO_BUILD_DIR="$build" "$bench" || status=1
+    echo
+done
+exit $status
