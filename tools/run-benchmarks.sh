@@ -2,7 +2,7 @@
 # Runs every benchmark built into <build>/bench, one after another (each prints its figures
 # and ratios). Run through `make bench`.
 set -uo pipefail
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
 status=0
 for bench in "$build"/bench/*; do
     [[ -x "$bench" && -f "$bench" ]] || continue
