@@ -1,6 +1,7 @@
 #include "dos/editor/editor_view.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "console/console.h"
 
@@ -24,14 +25,21 @@ void EditorView::FillRow(int row, int foreground, int background) {
     for (int column = 1; column <= TextColumns(); ++column) PutCell(row, column, ' ', foreground, background);
 }
 
+size_t EditorView::VisualColumn(const std::string& line, size_t index) {
+    size_t visual = 0;
+    for (size_t i = 0; i < index && i < line.size(); ++i) visual = line[i] == '\t' ? (visual / kTabWidth + 1) * kTabWidth : visual + 1;
+    return visual;
+}
+
 void EditorView::ScrollToCursor(const TextBuffer& buffer) {
     TextPosition cursor = buffer.cursor();
     size_t rows = size_t(TextRowCount());
     if (cursor.line < top_line_) top_line_ = cursor.line;
     if (cursor.line >= top_line_ + rows) top_line_ = cursor.line - rows + 1;
     size_t columns = size_t(Columns());
-    if (cursor.column < left_column_) left_column_ = cursor.column;
-    if (cursor.column >= left_column_ + columns) left_column_ = cursor.column - columns + 1;
+    size_t visual = VisualColumn(buffer.lines()[cursor.line], cursor.column);
+    if (visual < left_column_) left_column_ = visual;
+    if (visual >= left_column_ + columns) left_column_ = visual - columns + 1;
 }
 
 void EditorView::Draw(const TextBuffer& buffer, const std::string& title, int open_menu) {
@@ -56,33 +64,45 @@ void EditorView::Draw(const TextBuffer& buffer, const std::string& title, int op
     // Text.
     bool selecting = buffer.HasSelection();
     auto [from, to] = buffer.Selection();
+    const size_t columns = size_t(Columns());
+    std::vector<uint8_t> cells(columns);
+    std::vector<bool> marked(columns);
     for (int row = 0; row < TextRowCount(); ++row) {
         size_t line_index = top_line_ + size_t(row);
-        int screen_row = FirstTextRow() + row;
-        for (int column = 0; column < Columns(); ++column) {
-            size_t text_column = left_column_ + size_t(column);
-            uint8_t c = ' ';
-            bool selected = false;
-            if (line_index < buffer.lines().size()) {
-                const std::string& line = buffer.lines()[line_index];
-                if (text_column < line.size()) c = line[text_column] == '\t' ? ' ' : uint8_t(line[text_column]);
-                TextPosition here{line_index, text_column};
-                selected = selecting && !(here < from) && here < to && text_column < line.size() + 1;
+        std::fill(cells.begin(), cells.end(), uint8_t(' '));
+        std::fill(marked.begin(), marked.end(), false);
+        if (line_index < buffer.lines().size()) {
+            // Each character takes its cells from its visual column; a tab runs to the next stop.
+            const std::string& line = buffer.lines()[line_index];
+            size_t visual = 0;
+            for (size_t i = 0; i < line.size() && visual < left_column_ + columns; ++i) {
+                size_t next = line[i] == '\t' ? (visual / kTabWidth + 1) * kTabWidth : visual + 1;
+                TextPosition here{line_index, i};
+                bool selected = selecting && !(here < from) && here < to;
+                for (size_t v = visual; v < next; ++v) {
+                    if (v < left_column_ || v >= left_column_ + columns) continue;
+                    cells[v - left_column_] = line[i] == '\t' ? uint8_t(' ') : uint8_t(line[i]);
+                    marked[v - left_column_] = selected;
+                }
+                visual = next;
             }
-            PutCell(screen_row, column + 1, c, selected ? C::kTextBack : C::kText, selected ? C::kText : C::kTextBack);
         }
+        for (size_t column = 0; column < columns; ++column)
+            PutCell(FirstTextRow() + row, int(column) + 1, cells[column], marked[column] ? C::kTextBack : C::kText,
+                    marked[column] ? C::kText : C::kTextBack);
     }
 
     // Status line.
     int status_row = TextRows();
     FillRow(status_row, C::kStatus, C::kStatusBack);
     PutText(status_row, 2, "F10=Menús  Alt+A Archivo  Alt+E Edición  Alt+B Buscar"_cp850, C::kStatus, C::kStatusBack);
+    size_t cursor_visual = VisualColumn(buffer.lines()[buffer.cursor().line], buffer.cursor().column);
     std::string where = std::string(buffer.overwrite() ? "SOB " : "INS ") + (buffer.modified() ? "* " : "  ") +
                         "Línea:"_cp850.data() + std::to_string(buffer.cursor().line + 1) + " Col:" +
-                        std::to_string(buffer.cursor().column + 1);
+                        std::to_string(cursor_visual + 1);
     PutText(status_row, std::max(1, Columns() - int(where.size())), where, C::kStatus, C::kStatusBack);
 
-    Locate(FirstTextRow() + int(buffer.cursor().line - top_line_), int(buffer.cursor().column - left_column_) + 1);
+    Locate(FirstTextRow() + int(buffer.cursor().line - top_line_), int(cursor_visual - left_column_) + 1);
     ShowTextCursor(open_menu < 0);
 }
 

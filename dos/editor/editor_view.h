@@ -28,6 +28,9 @@ public:
     // Writes `text` at (row, column) in the colours, cut at the screen's edge.
     static void PutText(int row, int column, std::string_view text, int foreground, int background);
     static void FillRow(int row, int foreground, int background);
+    // Where the character at `index` stands on screen, tabs running to the next stop.
+    static size_t VisualColumn(const std::string& line, size_t index);
+    static constexpr size_t kTabWidth = 8;
 
 private:
     void ScrollToCursor(const TextBuffer& buffer);

@@ -189,3 +189,24 @@ TEST_F(EditorTest, RefusesFilesThatAreNotTextOrTooLargeAndLeavesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTest, TabsRunToTheNextStopAndAreSavedAsTabs) {
+    std::ofstream(folder_ / "t.txt", std::ios::binary) << "a\tb\r\n";
+    Key(keys::kEnd);
+    std::string text_row, status;
+    on_key_ = [&] {
+        if (keys_.size() == 1) {  // Alt+A just taken: the screen drawn with the cursor after "b"
+            text_row = Row(3);
+            status = Row(25);
+        }
+    };
+    Menu(kAltA, 'S');
+    Edit("t.txt");
+    EXPECT_EQ(text_row.substr(0, 10), "a       b ");
+    EXPECT_NE(status.find("Col:10"), std::string::npos) << status;
+    EXPECT_EQ(HostFile("t.txt"), "a\tb\r\n");
+}
+
+}  // namespace
