@@ -121,6 +121,33 @@ TEST_F(WindowDesktopTest, MainMenuAndHelpScreenLookAsCapturedAndClosingEndsThePr
     EXPECT_NE(events.find("etapa-1 END 0"), std::string::npos) << events;
 }
 
+// The presentation: its first screen in mode 12 (a whole multiple of 640×480, drawn straight),
+// then a key that cuts its pauses short, its fades, and the main menu started in its place.
+TEST_F(WindowDesktopTest, ThePresentationRunsInTheWindowAndStartsTheMainMenu) {
+    if (!SuiteBuilt() || !fs::exists(SuiteProgram("campo")))
+        GTEST_SKIP() << "campo, etapa-1 or the ready drive C isn't built";
+    auto program = StartProgram(SuiteProgram("campo"),
+                                {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
+                                 {"CAMPO_WINDOW_PLACE", "0,0,1280,960,0"}});
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    std::vector<fs::path> snapshots;
+    auto give_up = std::chrono::steady_clock::now() + seconds(10);
+    while ((snapshots = SnapshotFiles(program->capture_dir())).empty() &&
+           std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_FALSE(snapshots.empty()) << program->Stderr();
+    ASSERT_EQ(ReadText(snapshots.front()).rfind("mode 12", 0), 0u);
+    EXPECT_EQ(WaitUntilWindowShows(window, snapshots.front()), 0);
+
+    Type(window, {"key", "space"});
+    fs::path title = WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(20));
+    ASSERT_FALSE(title.empty()) << ReadText(program->capture_dir() / "events.log");
+    EXPECT_EQ(WaitUntilWindowShows(session_->WaitForWindow(kTitle, seconds(10)), title), 0);
+    session_->RequestClose(session_->WaitForWindow(kTitle, seconds(10)));
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+}
+
 TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     auto program =
         StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,1280,960,0"}});

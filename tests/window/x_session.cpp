@@ -24,7 +24,9 @@ bool OnPath(const std::string& program) {
         size_t end = rest.find(':', start);
         std::string folder =
             rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+        folder += '/';
+        folder += program;
+        if (folder.size() > program.size() + 1 && access(folder.c_str(), X_OK) == 0) return true;
         if (end == std::string::npos) break;
         start = end + 1;
     }
