@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path drive_a, drive_c, real_drive_c;
+fs::path drive_a, drive_c;
 
 void MakeFile(const fs::path& path) { std::ofstream(path) << "x"; }
 
@@ -42,7 +42,6 @@ void LayOutDrives() {
     fs::create_symlink("nowhere", drive_c / "broken");
     fs::create_directory_symlink("../../outside", drive_c / "OBRAS" / "up");
     fs::create_symlink("../../outside/secret.txt", drive_c / "OBRAS" / "SECRET.LNK");
-    real_drive_c = fs::canonical(drive_c);
 }
 
 bool IsInside(const fs::path& path, const fs::path& root) {
@@ -50,22 +49,25 @@ bool IsInside(const fs::path& path, const fs::path& root) {
     return root_end == root.end();
 }
 
-// Where the host would really take a path: links followed as far as they exist.
-void CheckOnDrive(const fs::path& host) {
+// Where the host would really take a path, links followed as far as they exist, must lie
+// within the drive's root (for a removable drive, the disk in it).
+void CheckOnDrive(const dos::DriveMap& drives, char drive, const fs::path& host) {
     std::error_code error;
     fs::path real = fs::weakly_canonical(host, error);
     if (error) return;  // the host itself can't walk it: nothing can be reached through it
-    if (!IsInside(real, real_drive_c)) std::abort();
+    fs::path root = fs::canonical(drives.DriveRoot(drive), error);
+    if (error || !IsInside(real, root)) std::abort();
 }
 
 void ResolveArgument(dos::DriveMap& drives, const std::string& argument) {
-    (void)drives.Locate(argument);
-    if (auto host = drives.ToHost(argument)) CheckOnDrive(*host);
+    auto location = drives.Locate(argument);
+    if (!location) return;
+    if (auto host = drives.ToHost(*location)) CheckOnDrive(drives, location->drive, *host);
     if (dos::HasWildcards(argument)) {
         dos::MatchRequest request{.include_hidden = true, .include_directories = true};
         if (auto match = dos::MatchEntries(drives, argument, request)) {
-            CheckOnDrive(match->host_folder);
-            for (const dos::MatchedEntry& entry : match->entries) CheckOnDrive(entry.host_path);
+            CheckOnDrive(drives, match->folder.drive, match->host_folder);
+            for (const dos::MatchedEntry& entry : match->entries) CheckOnDrive(drives, match->folder.drive, entry.host_path);
         }
     }
 }
@@ -79,9 +81,12 @@ void FuzzCommandLine(const std::string& line) {
             ResolveArgument(drives, argument);
             // The next names resolve against a changed current directory.
             if (drives.ChangeDirectory(argument).ok()) {
-                auto here = drives.ToHost(".");
-                if (!here) std::abort();  // the directory just entered must resolve
-                CheckOnDrive(*here);
+                // The directory just entered must resolve, and on its drive.
+                auto here = drives.Locate(".");
+                if (!here) std::abort();
+                auto host = drives.ToHost(*here);
+                if (!host) std::abort();
+                CheckOnDrive(drives, here->drive, *host);
             }
         }
     }
