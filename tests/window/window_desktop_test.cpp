@@ -246,6 +246,21 @@ TEST_F(WindowDesktopTest, PastingTypesTheClipboardsFirstLineUpToTheEndOfTheRow) 
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
 }
 
+// Without a place handed on, or with one off every display, the window opens centred at the
+// largest whole multiple of 640×480 that leaves room for a title bar: twice, on 1280×1024.
+TEST_F(WindowDesktopTest, AWindowWithoutAUsablePlaceOpensCentredAtTheLargestScale) {
+    for (const char* place : {"", "5000,5000,640,480,0", "not a place"}) {
+        auto program = StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", place}});
+        Window window = session_->WaitForWindow(kTitle, seconds(10));
+        ASSERT_NE(window, 0u) << program->Stderr();
+        int x, y, width, height;
+        ASSERT_TRUE(session_->GetGeometry(window, x, y, width, height));
+        EXPECT_EQ((std::array{x, y, width, height}), (std::array{0, 32, 1280, 960})) << place;
+        session_->RequestClose(window);
+        EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+    }
+}
+
 TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {
     auto program =
         StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});

@@ -15,9 +15,20 @@ constexpr double kVgaRefreshHertz = 70.0;
 
 // Where a new window opens: where the previous program of the suite left its window, or
 // centred at the largest whole multiple of 640×480 the desktop has room for.
+bool OnSomeDisplay(const WindowPlace& place) {
+    const SDL_Rect window{place.x, place.y, place.width, place.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_HasIntersection(&window, &bounds))
+            return true;
+    }
+    return false;
+}
+
 WindowPlace ChoosePlace() {
+    // A saved place off every display (one was unplugged meanwhile) is no place to open at.
     if (const char* saved = std::getenv(kPlaceVariable))
-        if (auto place = ParseWindowPlace(saved)) return *place;
+        if (auto place = ParseWindowPlace(saved); place && OnSomeDisplay(*place)) return *place;
     SDL_Rect usable{0, 0, kBaseWidth, kBaseHeight + 64};
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = InitialScale(usable.w, usable.h);
