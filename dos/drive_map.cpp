@@ -245,6 +245,14 @@ Result<fs::path> DriveMap::ToHost(const DosLocation& location) const {
     return host;
 }
 
+bool DriveMap::LinkLeavesDrive(char letter, const fs::path& link) const {
+    std::error_code error;
+    fs::path real_root = fs::canonical(DriveRoot(letter), error);
+    if (error) return true;
+    fs::path target = fs::canonical(link, error);
+    return error || !IsInside(target, real_root);
+}
+
 std::string DriveMap::ToDosText(const DosLocation& location) {
     std::string text(1, location.drive);
     text += ":";

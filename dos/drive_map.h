@@ -53,6 +53,9 @@ public:
     [[nodiscard]] Result<std::filesystem::path> ToHost(const DosLocation& location) const;
     // "C:\CAMPO\CAMPO.INI": a location as DOS writes it, upper case.
     static std::string ToDosText(const DosLocation& location);
+    // Whether a host link found on a drive leads out of it (or nowhere), so that wildcards
+    // and listings pass it over as the drive map refuses it by name.
+    bool LinkLeavesDrive(char letter, const std::filesystem::path& link) const;
 
 private:
     struct Drive {

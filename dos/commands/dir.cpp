@@ -91,6 +91,7 @@ public:
             if (!matches && !(recurse_ && entry.is_directory)) continue;
             path.resize(folder_length);
             path += entry.host_name;
+            if (entry.is_link && context_.drives.LinkLeavesDrive(location.drive, path)) continue;
             struct stat info {};
             if (fstatat(folder_fd, entry.host_name.c_str(), &info, 0) != 0) continue;
             uint8_t attributes = ReadDosAttributes(path.c_str(), entry.is_directory, info.st_mode);

@@ -141,6 +141,23 @@ TEST_F(FileCommandsTest, CtrlCStopsBetweenFilesAndLeavesNoHalfCopy) {
     EXPECT_NE(Run("deltree /y muchos").find("^C"), std::string::npos);
 }
 
+TEST_F(FileCommandsTest, LinksOutOfTheDriveArePassedOverAndNeverFollowed) {
+    LayOutFixture();
+    std::filesystem::create_directories(root_ / "fuera");
+    std::ofstream(root_ / "fuera" / "SECRETO.TXT") << "secreto";
+    std::filesystem::create_symlink(root_ / "fuera" / "SECRETO.TXT", C("OBRAS/ENLACE.TXT"));
+    std::filesystem::create_symlink(root_ / "fuera", C("OBRAS/FUERA"));
+    EXPECT_EQ(Run("dir obras").find("ENLACE"), std::string::npos);
+    EXPECT_EQ(Run("dir c:\\ /s").find("SECRETO"), std::string::npos);
+    Run("copy obras\\*.* a:");
+    EXPECT_FALSE(std::filesystem::exists(drives_->DriveRoot('A') / "ENLACE.TXT"));
+    EXPECT_NE(Run("type obras\\enlace.txt").find("fuera de la unidad"), std::string::npos);
+    terminal_.Type("s");
+    Run("deltree obras");
+    EXPECT_FALSE(Exists("OBRAS"));
+    EXPECT_EQ(std::filesystem::file_size(root_ / "fuera" / "SECRETO.TXT"), 7u);
+}
+
 TEST_F(FileCommandsTest, CopyToAnotherDriveKeepsLongHostNames) {
     LayOutFixture();
     MakeFile("Informe anual.txt", "largo");
