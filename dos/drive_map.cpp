@@ -1,5 +1,6 @@
 #include "dos/drive_map.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +22,12 @@ namespace {
 fs::path DataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "campo";
     const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "campo";
+    if (!home || !*home) {
+        // A session without HOME (a service, a bare container) still has an account's folder.
+        const passwd* account = getpwuid(getuid());
+        home = account && account->pw_dir ? account->pw_dir : "/tmp";
+    }
+    return fs::path(home) / ".local" / "share" / "campo";
 }
 
 // Where the template of drive C lies: next to the programs in a build tree, or installed.
