@@ -158,6 +158,7 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     // While the line is read, the cursor blinks in the cell where the next character goes:
     // row 2, column 10 of 8×8 cells, its two bottom lines, at scale 2 in both directions
     // after the 200 lines are stretched to 480.
+    session_->Focus(window);
     bool seen_lit = false, seen_dark = false;
     const int cursor_x = 9 * 8 * 4 + 4, cursor_y = int((15 + 0.5) * 960 / 200);
     for (int i = 0; i < 40 && !(seen_lit && seen_dark); ++i) {
@@ -167,6 +168,18 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
         std::this_thread::sleep_for(milliseconds(25));
     }
     EXPECT_TRUE(seen_lit && seen_dark) << "lit " << seen_lit << ", dark " << seen_dark;
+
+    // Away from the focus it stands still, lit, and the program sleeps.
+    session_->FocusDesktop();
+    std::this_thread::sleep_for(milliseconds(300));
+    const long before = program->CpuTicks();
+    bool always_lit = true;
+    for (int i = 0; i < 20; ++i) {
+        always_lit = always_lit && session_->PixelAt(window, cursor_x, cursor_y) == 0xFFFFFF;
+        std::this_thread::sleep_for(milliseconds(25));
+    }
+    EXPECT_TRUE(always_lit);
+    EXPECT_LE(program->CpuTicks() - before, 5) << "ticks in half a second without the focus";
 
     Type(window, {"type", "--delay", "30", "Peña Jos"});
     Type(window, {"key", "dead_acute", "e"});  // a dead key, as on a Spanish keyboard

@@ -179,6 +179,11 @@ void XSession::Focus(Window window) {
     XSync(display_, False);
 }
 
+void XSession::FocusDesktop() {
+    XSetInputFocus(display_, DefaultRootWindow(display_), RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
 void XSession::RequestClose(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -46,6 +46,7 @@ public:
     // One pixel of the window as 0xRRGGBB, quicker than a whole grab.
     uint32_t PixelAt(Window window, int x, int y);
     void Focus(Window window);
+    void FocusDesktop();  // the keyboard's focus away from every window
     // Sends WM_DELETE_WINDOW, as a window manager does when its close button is clicked.
     void RequestClose(Window window);
     // Runs xdotool with these arguments on this display; true when it succeeded.

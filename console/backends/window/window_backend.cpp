@@ -70,7 +70,7 @@ public:
             const double now = Now();
             if (now >= deadline) return WaitOutcome::Timeout;
             double until = deadline;
-            if (cursor_visible_) until = std::min(until, NextBlinkChange(now));
+            if (cursor_visible_ && focused_) until = std::min(until, NextBlinkChange(now));
             WaitForEvents(until, sink);
         }
     }
@@ -109,7 +109,9 @@ private:
     }
 
     void DrawIfNeeded() {
-        const bool lit = cursor_visible_ && CursorLit(Now());
+        // Away from the keyboard's focus the cursor stands still, lit, as a terminal's does:
+        // the person sees where typing goes on coming back, and nothing is drawn meanwhile.
+        const bool lit = cursor_visible_ && (!focused_ || CursorLit(Now()));
         if (!needs_drawing_ && lit == cursor_drawn_lit_) return;
         window::CursorMark cursor;
         if (lit)
@@ -153,6 +155,8 @@ private:
                     sink.RequestQuit();
                     input_arrived_ = true;
                 }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
                 needs_drawing_ = true;  // resized, exposed, restored: draw it again
                 break;
             case SDL_RENDER_TARGETS_RESET:
@@ -235,6 +239,7 @@ private:
     bool input_arrived_ = false;
     bool screenshot_requested_ = false;
     bool cursor_visible_ = false, cursor_drawn_lit_ = false;
+    bool focused_ = true;
     int cursor_row_ = 1, cursor_column_ = 1;
     int typed_since_present_ = 0;
     uint16_t last_key_down_mod_ = KMOD_NONE;  // the text event of a key comes after its key-down
