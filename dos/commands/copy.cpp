@@ -136,7 +136,12 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         for (const Source& source : group) from.push_back(source.host_path);
         Status done = CopyHostFiles(from, target, target_text, [&] { return context.terminal.TakeBreakRequest(); });
         if (!done) {
-            context.Report(done.error());
+            Error failure = done.error();
+            // A source that went after it was listed is named itself, not the copy it would make.
+            if (failure.code == ErrorCode::FileNotFound)
+                for (const Source& source : group)
+                    if (!fs::exists(fs::symlink_status(source.host_path, error))) failure.detail = source.dos_text;
+            context.Report(failure);
             continue;
         }
         // A joined file is a new one: it takes the clock's time, a copy keeps its source's.
