@@ -67,7 +67,7 @@ Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attrib
     int failure = errno;
     std::string detail = cp850::FromUtf8(host_path.string());
     if (failure == ENOENT) return Error{ErrorCode::FileNotFound, detail};
-    if (failure == EACCES || failure == EPERM) return Error{ErrorCode::AccessDenied, detail};
+    if (failure == EACCES || failure == EPERM || failure == EROFS) return Error{ErrorCode::AccessDenied, detail};
     if (failure == ENOSPC || failure == EDQUOT) return Error{ErrorCode::DiskFull, detail};
     return Error{ErrorCode::HostError, detail + ": " + std::strerror(failure)};
 }
