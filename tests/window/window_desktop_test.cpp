@@ -287,7 +287,8 @@ TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {
     long used = program->CpuTicks() - before;
     // A waiting loop that spins would take all of the second (100 ticks).
     EXPECT_LE(used, 5) << "ticks in one idle second";
-    session_->RequestClose(window);
+    // Ctrl+C asks the program to stop, as on DOS.
+    Type(window, {"key", "ctrl+c"});
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
 }
 
