@@ -15,8 +15,17 @@ using console::Op;
 namespace console {
 
 namespace {
+
 CommandRunner command_runner = nullptr;
+
+// A path or message fit to be shown: a damaged installation file can make one a megabyte long.
+std::string Shortened(std::string_view text) {
+    constexpr size_t kLongest = 160, kKept = 60;
+    if (text.size() <= kLongest) return std::string(text);
+    return std::string(text.substr(0, kKept)) + "..." + std::string(text.substr(text.size() - kKept));
 }
+
+}  // namespace
 
 void SetCommandRunner(CommandRunner runner) { command_runner = runner; }
 
@@ -46,13 +55,12 @@ void RunCommand(std::string_view command_line) {
 
 void ChainProgram(std::string_view dos_path) {
     Machine& m = Op();
-    const std::string shown(dos_path);
-    const std::string cannot = "No se puede iniciar el programa "_cp850.data() + shown + ": ";
+    const std::string cannot = "No se puede iniciar el programa "_cp850.data() + console::Shortened(dos_path) + ": ";
     dos::DriveMap& drives = dos::DriveMap::Get();
     auto location = drives.Locate(dos_path);
-    if (!location) m.Fail(cannot + dos::MessageFor(location.error()));
+    if (!location) m.Fail(cannot + console::Shortened(dos::MessageFor(location.error())));
     auto host = drives.ToHost(*location);
-    if (!host) m.Fail(cannot + dos::MessageFor(host.error()));
+    if (!host) m.Fail(cannot + console::Shortened(dos::MessageFor(host.error())));
     std::error_code error;
     if (!std::filesystem::is_regular_file(*host, error)) m.Fail(cannot + "no se encuentra el archivo."_cp850.data());
     std::ifstream in(*host, std::ios::binary);
