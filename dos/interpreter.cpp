@@ -1,147 +1,14 @@
 #include "dos/interpreter.h"
 
 #include <algorithm>
-#include <array>
-#include <filesystem>
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <ctime>
 
 #include "console/console.h"
-#include "console/cp850.h"
-#include "dos/buffer_terminal.h"
-#include "dos/commands/commands.h"
-#include "dos/dos_names.h"
 #include "dos/run_line.h"
 
 namespace dos {
 
-namespace {
-
-struct CommandEntry {
-    std::string_view name;
-    CommandFunction run;
-};
-
-constexpr std::array kCommands = {
-    CommandEntry{"ATTRIB", RunAttrib},     CommandEntry{"CD", RunChangeDirectory}, CommandEntry{"CHDIR", RunChangeDirectory},
-    CommandEntry{"CLS", RunCls},           CommandEntry{"COPY", RunCopy},          CommandEntry{"DATE", RunDate},
-    CommandEntry{"DEL", RunDelete},        CommandEntry{"DELTREE", RunDeltree},    CommandEntry{"DIR", RunDir},
-    CommandEntry{"DISKCOPY", RunDiskcopy}, CommandEntry{"ECHO", RunEcho},          CommandEntry{"EDIT", RunEdit},          CommandEntry{"ERASE", RunDelete},
-    CommandEntry{"EXIT", RunExit},         CommandEntry{"FORMAT", RunFormat},      CommandEntry{"LABEL", RunLabel},
-    CommandEntry{"MD", RunMakeDirectory},  CommandEntry{"MKDIR", RunMakeDirectory}, CommandEntry{"MORE", RunMore},
-    CommandEntry{"MOVE", RunMove},         CommandEntry{"RD", RunRemoveDirectory}, CommandEntry{"REN", RunRename},
-    CommandEntry{"RENAME", RunRename},     CommandEntry{"RMDIR", RunRemoveDirectory}, CommandEntry{"TIME", RunTime},
-    CommandEntry{"TYPE", RunType},         CommandEntry{"VER", RunVer},            CommandEntry{"VOL", RunVol},
-};
-
-CommandFunction FindCommand(std::string_view verb) {
-    std::string upper = UpperDos(verb);
-    for (const CommandEntry& entry : kCommands)
-        if (entry.name == upper) return entry.run;
-    return nullptr;
-}
-
-// Whether the first word names a program file on a drive: the interpreter never starts one.
-bool NamesProgramFile(const DriveMap& drives, const std::string& word) {
-    static constexpr std::string_view kProgramExtensions[] = {".EXE", ".COM", ".BAT"};
-    std::string upper = UpperDos(word);
-    size_t name_start = upper.find_last_of("\\:");
-    name_start = name_start == std::string::npos ? 0 : name_start + 1;
-    bool has_extension = upper.find('.', name_start) != std::string::npos;
-    std::vector<std::string> candidates;
-    if (has_extension) {
-        for (std::string_view ext : kProgramExtensions)
-            if (upper.ends_with(ext)) candidates.push_back(word);
-    } else {
-        for (std::string_view ext : kProgramExtensions) candidates.push_back(word + std::string(ext));
-    }
-    for (const std::string& candidate : candidates) {
-        auto host = drives.ToHost(candidate);
-        std::error_code error;
-        if (host && std::filesystem::is_regular_file(*host, error)) return true;
-    }
-    return false;
-}
-
-int RunOne(CommandContext& context, const CommandWords& words) {
-    if (words.verb.size() == 2 && words.verb[1] == ':' && words.tail.find_first_not_of(' ') == std::string::npos)
-        return RunChangeDrive(context, words);
-    if (CommandFunction run = FindCommand(words.verb)) return run(context, words);
-    if (NamesProgramFile(context.drives, words.first_word)) {
-        context.terminal.WriteLine("Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí"_cp850);
-        return 1;
-    }
-    context.terminal.WriteLine("Comando o nombre de archivo no válido"_cp850);
-    return 1;
-}
-
-}  // namespace
-
-char CommandContext::Ask(std::string_view question, std::string_view answers) {
-    terminal.Write(question);
-    for (;;) {
-        KeyPress key = terminal.ReadKey();
-        if (key.code == keys::kCtrlC || terminal.TakeBreakRequest()) {
-            terminal.WriteLine("^C");
-            return 0;
-        }
-        if (key.IsExtended()) continue;
-        char answer = UpperDosChar(char(key.code));
-        if (answers.find(answer) != std::string_view::npos) {
-            terminal.WriteLine(std::string(1, char(key.code)));
-            return answer;
-        }
-    }
-}
-
-void CommandContext::StampWithDosClock(const std::filesystem::path& host_path) const {
-    if (!dos_clock) return;
-    struct timespec times[2] = {{0, UTIME_OMIT}, {dos_clock(), 0}};
-    utimensat(AT_FDCWD, host_path.c_str(), times, 0);
-}
-
-int RunLine(CommandContext& context, std::string_view line) {
-    std::vector<std::string> commands = SplitPipeline(line);
-    std::string piped;
-    int result = 0;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        CommandWords words = ParseCommand(commands[i]);
-        if (words.empty()) {
-            if (commands.size() > 1) {
-                context.terminal.WriteLine("Error de sintaxis"_cp850);
-                return 1;
-            }
-            return 0;
-        }
-        bool last = i + 1 == commands.size();
-        std::string input = std::move(piped);
-        BufferTerminal buffer(context.terminal);
-        CommandContext step{last ? context.terminal : buffer, context.drives, i > 0 ? &input : nullptr,
-                            context.interactive};
-        step.dos_clock = context.dos_clock;
-        result = RunOne(step, words);
-        context.exit_requested = context.exit_requested || step.exit_requested;
-        piped = buffer.text();
-    }
-    return result;
-}
-
-void RunPrompt(CommandContext& context) {
-    while (!context.exit_requested) {
-        char drive = context.drives.CurrentDrive();
-        std::string prompt = std::string(1, drive) + ":" + UpperDos(context.drives.CurrentDirectory(drive)) + ">";
-        context.terminal.Write(prompt);
-        std::string line = context.terminal.ReadLine();
-        (void)RunLine(context, line);
-        context.terminal.TakeBreakRequest();
-        // A blank line sets each command's output off from the next prompt; an empty line and
-        // cls leave none.
-        std::string verb = UpperDos(ParseCommand(line).verb);
-        if (!context.exit_requested && !verb.empty() && verb != "CLS") context.terminal.WriteLine();
-    }
-}
-
+// The console's entry: the program's console and drive map, and the DOS clock of the layer.
 void RunCommandLine(std::string_view command_line) {
     CommandContext context{ConsoleTerminal(), DriveMap::Get()};
     context.dos_clock = [] {
