@@ -29,6 +29,14 @@ protected:
         work_ = MakeTempFolder("campo-window");
     }
 
+    // The folders stay for inspection after a failure.
+    void TearDown() override {
+        if (HasFailure()) return;
+        std::error_code error;
+        if (!work_.empty()) fs::remove_all(work_, error);
+        for (const fs::path& folder : drive_copies_) fs::remove_all(folder, error);
+    }
+
     std::unique_ptr<WindowedProgram> StartProgram(const fs::path& program,
                                                   std::map<std::string, std::string> env) {
         if (!env.count("CAMPO_DRIVE_C")) {
@@ -67,9 +75,8 @@ protected:
     }
 
     std::unique_ptr<WindowedProgram> StartMainMenu(const std::string& place) {
-        return StartProgram(SuiteProgram("etapa-1"),
-                            {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
-                             {"CAMPO_WINDOW_PLACE", place}});
+        return StartProgram(SuiteProgram("etapa-1"), {{"CAMPO_DRIVE_C", CopyReadyDriveC().string()},
+                                                      {"CAMPO_WINDOW_PLACE", place}});
     }
 
     // From the title screen of etapa-1: the main menu, option 0, and etapa0's first snapshot
@@ -82,6 +89,11 @@ protected:
         return WaitForSnapshotWith(program.capture_dir(), "Operaciones con archivos", seconds(10));
     }
 
+    fs::path CopyReadyDriveC() {
+        drive_copies_.push_back(testing_support::CopyReadyDriveC());
+        return drive_copies_.back();
+    }
+
     void Type(Window window, const std::vector<std::string>& xdotool_arguments) {
         session_->Focus(window);
         ASSERT_TRUE(session_->XdoTool(xdotool_arguments));
@@ -89,6 +101,7 @@ protected:
 
     std::unique_ptr<XSession> session_;
     fs::path work_;
+    std::vector<fs::path> drive_copies_;
 };
 
 TEST_F(WindowDesktopTest, MainMenuAndHelpScreenLookAsCapturedAndClosingEndsTheProgram) {
@@ -126,9 +139,9 @@ TEST_F(WindowDesktopTest, MainMenuAndHelpScreenLookAsCapturedAndClosingEndsThePr
 TEST_F(WindowDesktopTest, ThePresentationRunsInTheWindowAndStartsTheMainMenu) {
     if (!SuiteBuilt() || !fs::exists(SuiteProgram("campo")))
         GTEST_SKIP() << "campo, etapa-1 or the ready drive C isn't built";
-    auto program = StartProgram(SuiteProgram("campo"),
-                                {{"CAMPO_DRIVE_C", testing_support::CopyReadyDriveC().string()},
-                                 {"CAMPO_WINDOW_PLACE", "0,0,1280,960,0"}});
+    auto program = StartProgram(
+        SuiteProgram("campo"),
+        {{"CAMPO_DRIVE_C", CopyReadyDriveC().string()}, {"CAMPO_WINDOW_PLACE", "0,0,1280,960,0"}});
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     std::vector<fs::path> snapshots;
