@@ -204,6 +204,9 @@ Result<DosLocation> DriveMap::Locate(std::string_view dos_path) const {
         size_t end = dos_path.find('\\');
         std::string_view part = dos_path.substr(0, end);
         dos_path = end == std::string_view::npos ? std::string_view{} : dos_path.substr(end + 1);
+        // "OBRAS." is "OBRAS": DOS drops the dots that end a name.
+        if (part != "." && part != "..")
+            while (part.size() > 1 && part.back() == '.') part.remove_suffix(1);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
             if (!location.components.empty()) location.components.pop_back();

@@ -19,6 +19,7 @@ TEST_F(DriveMapTest, LocatesAgainstEachDrivesOwnCurrentDirectory) {
         {"c:x.txt", "C:\\OBRAS\\X.TXT"},     {"c:..\\x.txt", "C:\\X.TXT"}, {"c:\\..\\..\\x", "C:\\X"},
         {"c:", "C:\\OBRAS"},                 {"x.txt", "A:\\X.TXT"},       {"C:viejo\\.\\y", "C:\\OBRAS\\VIEJO\\Y"},
         {"c:\\obras\\", "C:\\OBRAS"},        {"\\", "A:\\"},
+        {"c:\\obras.\\viejo..", "C:\\OBRAS\\VIEJO"},
     };
     for (const Case& c : cases) {
         auto location = drives_->Locate(c.path);
