@@ -84,6 +84,15 @@ TEST_F(ShellEndToEnd, FileOperations) {
     EXPECT_TRUE(Shows(run, "Total de archivos listados:"));
 }
 
+TEST_F(ShellEndToEnd, EditMakesTheFileTypedAndTheCommandScreenGoesOn) {
+    // F10 opens the Archivo menu where no Alt key can be typed; G saves, S leaves.
+    RunResult run = Shell("16c:\\obras\\notas.txt\nAño 1{ENTER}línea{F10}g{F10}s{WAIT 1}x");
+    std::ifstream in(drive_c_ / "OBRAS/notas.txt", std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(text, "A\xA4o 1\r\nl\xA1nea");  // CP850
+    EXPECT_TRUE(Shows(run, "Pulse cualquier tecla para volver a CampoMAX 1.0...")) << run.capture_dir;
+}
+
 TEST_F(ShellEndToEnd, DirectoryOperations) {
     RunResult run = Shell("21c:\\obras\nAx");
     EXPECT_TRUE(Shows(run, "[VIEJO]"));
