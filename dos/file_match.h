@@ -1,5 +1,5 @@
 #pragma once
-// The files a DOS path with wildcards names: "*.TXT", "C:OBRAS\\?.DAT", a folder standing for
+// The files a DOS path with wildcards names: "*.TXT", "C:OBRAS\?.DAT", a folder standing for
 // all its files. Wildcards pass over hidden and system files unless asked not to, as DOS does;
 // a name given whole reaches them (attrib -h needs it), and links out of the drive never match.
 
