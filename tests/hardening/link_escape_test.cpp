@@ -38,3 +38,24 @@ TEST_F(HostileDriveTest, DeletingAndRemovingTreesNeverGoesThroughALink) {
 }
 
 }  // namespace
+
+namespace {
+
+// A destination whose name is taken by a link out of the drive: the new file replaces the link,
+// and nothing is written where it pointed.
+TEST_F(HostileDriveTest, CopyingOntoALinkOutOfTheDriveNeverWritesThroughIt) {
+    MakeFile("NUEVO.TXT", "nuevo");
+    std::filesystem::create_directories(C("DESTINO"));
+    std::filesystem::create_symlink(Outside() / "secret.txt", C("DESTINO/NUEVO.TXT"));
+    for (const char* line : {"copy C:\\NUEVO.TXT C:\\DESTINO", "copy C:\\NUEVO.TXT C:\\DESTINO\\NUEVO.TXT",
+                             "move C:\\NUEVO.TXT C:\\DESTINO"}) {
+        SCOPED_TRACE(line);
+        terminal_.keys.clear();
+        terminal_.Type("S");
+        Run(line);
+        std::ifstream in(Outside() / "secret.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kSecret);
+    }
+}
+
+}  // namespace
