@@ -25,6 +25,13 @@ protected:
         Write("OBRAS/VIEJO/A.TXT", "a");
         Write("OBRAS/B.DAT", "bb");
     }
+    // The run folders stay only when something failed, for a look at their capture.
+    void TearDown() override {
+        if (HasFailure()) return;
+        std::error_code error;
+        fs::remove_all(drive_c_, error);
+        for (const fs::path& work : run_folders_) fs::remove_all(work, error);
+    }
     void Write(const std::string& path, const std::string& text) { std::ofstream(drive_c_ / path, std::ios::binary) << text; }
     std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -39,6 +46,7 @@ protected:
         options.drive_c = drive_c_;
         RunResult run = testing_support::RunHeadless(options);
         drive_a_ = run.capture_dir.parent_path() / "drive-a";
+        run_folders_.push_back(run.capture_dir.parent_path());
         EXPECT_EQ(run.stderr_text.find("runtime error"), std::string::npos) << run.stderr_text;
         EXPECT_EQ(run.stderr_text.find("Sanitizer"), std::string::npos) << run.stderr_text;
         return run;
@@ -56,6 +64,7 @@ protected:
     }
 
     fs::path drive_c_, drive_a_;
+    std::vector<fs::path> run_folders_;
 };
 
 TEST_F(ShellEndToEnd, FileOperations) {
