@@ -23,7 +23,7 @@ struct CommandContext {
     bool exit_requested = false;
     // The DOS clock as a host time, when the console runs one: files the interpreter makes are
     // stamped with it, so a date set with date shows in dir. Without it the host's time stays.
-    std::function<std::time_t()> dos_clock;
+    std::function<std::time_t()> dos_clock = {};
 
     // Gives a file or folder just made the DOS clock's time.
     void StampWithDosClock(const std::filesystem::path& host_path) const;

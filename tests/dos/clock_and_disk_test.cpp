@@ -13,7 +13,7 @@ TEST(ClockText, TimesTakeMissingPartsAsZeroAndCheckRanges) {
     struct Case {
         const char* text;
         bool valid;
-        int hour, minute, second, hundredths;
+        int hour = 0, minute = 0, second = 0, hundredths = 0;
     } cases[] = {
         {"9:5:0", true, 9, 5, 0, 0},  {"9", true, 9, 0, 0, 0},       {"23:59:59", true, 23, 59, 59, 0},
         {"14:30", true, 14, 30, 0, 0}, {"1:2:3,5", true, 1, 2, 3, 50}, {" 7:08 ", true, 7, 8, 0, 0},
@@ -36,7 +36,7 @@ TEST(ClockText, DatesTakeTwoDigitYearsAndCheckDaysOfTheMonth) {
     struct Case {
         const char* text;
         bool valid;
-        int year, month, day;
+        int year = 0, month = 0, day = 0;
     } cases[] = {
         {"25-12-99", true, 1999, 12, 25}, {"25/12/1999", true, 1999, 12, 25}, {"1.1.00", true, 2000, 1, 1},
         {"29-2-2000", true, 2000, 2, 29}, {"29-02-24", true, 2024, 2, 29},    {"31-12-79", true, 2079, 12, 31},
