@@ -199,7 +199,7 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     Type(window, {"key", "alt+x"});            // DOS gives no letter for Alt+letter
     Type(window, {"key", "Return"});
     fs::path greeting = WaitForSnapshotWith(program->capture_dir(), "Hola Peña José ", seconds(10));
-    ASSERT_FALSE(greeting.empty()) << program->Stderr();
+    ASSERT_FALSE(greeting.empty()) << ReadText(SnapshotFiles(program->capture_dir()).back());
     EXPECT_EQ(WaitUntilWindowShows(window, greeting), 0);
 
     Type(window, {"key", "ctrl+F5"});
@@ -285,6 +285,28 @@ TEST_F(WindowDesktopTest, AWindowWithoutAUsablePlaceOpensCentredAtTheLargestScal
         session_->RequestClose(window);
         EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
     }
+}
+
+// A person is looking at a window: the layer's error report waits for a key before the program
+// ends, so the message can be read. Here the installation file is missing from drive C.
+TEST_F(WindowDesktopTest, AnErrorReportWaitsForAKeyBeforeTheProgramEnds) {
+    if (!SuiteBuilt()) GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
+    auto program = StartProgram(SuiteProgram("etapa-1"), {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
+    Type(window, {"key", "space"});
+    ASSERT_FALSE(
+        WaitForSnapshotWith(program->capture_dir(), "Shell de MS-DOS", seconds(10)).empty());
+    Type(window, {"key", "0"});
+    fs::path report = WaitForSnapshotWith(program->capture_dir(), "Pulse una tecla", seconds(10));
+    ASSERT_FALSE(report.empty()) << ReadText(program->capture_dir() / "events.log");
+    EXPECT_EQ(WaitUntilWindowShows(window, report), 0);
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_FALSE(program->HasExited()) << "it ended without waiting";
+    Type(window, {"key", "space"});
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 1);
+    EXPECT_NE(program->Stderr().find("CAMPO.INI"), std::string::npos) << program->Stderr();
 }
 
 TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <thread>
 
 namespace window_test {
@@ -56,6 +57,31 @@ void StopServer(int pid) {
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+// Gives the keys the tests type that the server's US layout lacks keycodes of their own.
+// xdotool would otherwise lend one a keycode for the moment of each press and take it back at
+// once, and a program busy at that moment then reads a key without a symbol.
+void AddKeysToLayout(Display* display, std::initializer_list<const char*> names) {
+    int min_code = 0, max_code = 0, per_code = 0;
+    XDisplayKeycodes(display, &min_code, &max_code);
+    KeySym* map =
+        XGetKeyboardMapping(display, KeyCode(min_code), max_code - min_code + 1, &per_code);
+    if (!map) return;
+    auto name = names.begin();
+    for (int code = min_code; code <= max_code && name != names.end(); ++code) {
+        const KeySym* syms = map + size_t(code - min_code) * per_code;
+        bool unused = true;
+        for (int i = 0; i < per_code; ++i) unused = unused && syms[i] == NoSymbol;
+        if (!unused) continue;
+        std::vector<KeySym> both_levels(size_t(per_code), NoSymbol);
+        both_levels[0] = XStringToKeysym(*name);
+        if (per_code > 1) both_levels[1] = both_levels[0];
+        XChangeKeyboardMapping(display, code, per_code, both_levels.data(), 1);
+        ++name;
+    }
+    XFree(map);
+    XSync(display, False);
+}
+
 std::string WindowTitle(Display* display, Window window) {
     char* name = nullptr;
     std::string title;
@@ -100,6 +126,7 @@ std::unique_ptr<XSession> XSession::Start() {
         return nullptr;
     }
     XSetErrorHandler(IgnoreXErrors);  // a window may vanish while it's being looked at
+    AddKeysToLayout(display, {"ntilde", "Ntilde", "dead_acute", "eacute", "oacute"});
     return std::make_unique<XSession>(pid, name, display);
 }
 
