@@ -119,9 +119,12 @@ private:
         session_->Write(out);
     }
 
+    // Whether the terminal is behind the latest view. While it is too small, only the notice
+    // saying so is owed, once.
     bool DrawOwed() const {
-        return copy_.HasChanges() || force_draw_ ||
-               (copy_.HasView() && !Fits() && !too_small_shown_);
+        if (!copy_.HasView()) return false;
+        if (!Fits()) return !too_small_shown_;
+        return copy_.HasChanges() || force_draw_;
     }
 
     // Waits until `deadline`, drawing when a frame is due and handing keys to the sink. With
