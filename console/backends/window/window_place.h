@@ -1,8 +1,9 @@
 #pragma once
 // Where the window is, handed from one program of the suite to the next it chains to. Exec
 // keeps the environment, so the place travels in a variable of the window backend's own:
-// CAMPO_WINDOW_PLACE = "x,y,width,height,full" with full 0 or 1; x and y may be negative on a
-// desktop of several monitors.
+// CAMPO_WINDOW_PLACE = "x,y,width,height,full" with full 0 or 1: x and y are the corner of the
+// window's frame (negative on some desktops of several monitors), width and height its picture
+// area's size.
 
 #include <optional>
 #include <string>

@@ -148,6 +148,14 @@ WindowPlace WindowSurface::Place() const {
     WindowPlace place;
     SDL_GetWindowPosition(window_, &place.x, &place.y);
     SDL_GetWindowSize(window_, &place.width, &place.height);
+    // The position read is the picture area's, but a window manager places a new window by its
+    // frame: handing on the frame's corner keeps a chain of programs from creeping down the
+    // screen by a title bar each time.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        place.x -= left;
+        place.y -= top;
+    }
     return place;
 }
 
