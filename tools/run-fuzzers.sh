@@ -6,7 +6,8 @@
 #   tools/run-fuzzers.sh [seconds] [target ...]     (make fuzz SECONDS=n)
 #
 # Each target starts from its seeds in fuzz/corpus/<target> (and the GIF files of tests/data for
-# the decoder) and keeps what it learns in build-fuzz/corpus/<target>. A crash is written to
+# the decoder), uses fuzz/dictionaries/<target>.dict where there is one, and keeps what it
+# learns in build-fuzz/corpus/<target>. A crash is written to
 # build-fuzz/findings/<target>/ and makes the script fail; turn it into a test and a fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,10 +32,12 @@ run_one() {
     mkdir -p "$corpus" "$findings"
     local extra=()
     [[ $target == gif_decoder_fuzzer ]] && extra+=(tests/data/gif)
+    local dictionary=()
+    [[ -f fuzz/dictionaries/$target.dict ]] && dictionary+=(-dict="fuzz/dictionaries/$target.dict")
     # Targets that run a console print the error reports of damaged inputs on stderr; the
     # sanitizers' and libFuzzer's own reports still come through.
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 \
-        -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
+        -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" "${dictionary[@]}" \
         "$corpus" "fuzz/corpus/$target" "${extra[@]}" >"$build/$target.log" 2>&1
     local status=$?
     local runs
