@@ -48,7 +48,23 @@ int main() {
     std::this_thread::sleep_for(std::chrono::duration<double>(kWaitSeconds));
     const double used = CpuSeconds(pid) - before;
     suite.tmux().Keys({"Escape"});
-    std::printf("terminal idle CPU: %.3f s in %.0f s at the main menu (target < %.2f s: %s)\n",
-                used, kWaitSeconds, kTargetSeconds, used < kTargetSeconds ? "met" : "MISSED");
-    return used < kTargetSeconds ? 0 : 1;
+    std::printf(
+        "terminal idle CPU: %.3f s in %.0f s at the main menu, which polls 70 times a second "
+        "(target < %.2f s: %s)\n",
+        used, kWaitSeconds, kTargetSeconds, used < kTargetSeconds ? "met" : "MISSED");
+
+    // Waiting for a terminal large enough must sleep too.
+    terminal_test::SuiteInTmux small("etapa-1", 60, 20);
+    if (!small.WaitForText("demasiado pequeño")) {
+        std::fprintf(stderr, "etapa-1 did not say the terminal is too small\n");
+        return 1;
+    }
+    const double small_before = CpuSeconds(small.ProgramPid());
+    std::this_thread::sleep_for(std::chrono::duration<double>(kWaitSeconds));
+    const double small_used = CpuSeconds(small.ProgramPid()) - small_before;
+    small.tmux().Keys({"C-c"});
+    std::printf(
+        "terminal idle CPU: %.3f s in %.0f s waiting for a larger terminal (target < %.2f s: %s)\n",
+        small_used, kWaitSeconds, kTargetSeconds, small_used < kTargetSeconds ? "met" : "MISSED");
+    return used < kTargetSeconds && small_used < kTargetSeconds ? 0 : 1;
 }
