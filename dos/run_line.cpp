@@ -8,6 +8,7 @@
 #include "dos/buffer_terminal.h"
 #include "dos/commands/commands.h"
 #include "dos/dos_names.h"
+#include "dos/redirection.h"
 
 namespace dos {
 
@@ -97,7 +98,12 @@ int RunLine(CommandContext& context, std::string_view line) {
     std::string piped;
     int result = 0;
     for (size_t i = 0; i < commands.size(); ++i) {
-        CommandWords words = ParseCommand(commands[i]);
+        auto redirected = ExtractRedirections(commands[i]);
+        if (!redirected) {
+            context.terminal.WriteLine("Error de sintaxis"_cp850);
+            return 1;
+        }
+        CommandWords words = ParseCommand(redirected->command);
         if (words.empty()) {
             if (commands.size() > 1) {
                 context.terminal.WriteLine("Error de sintaxis"_cp850);
@@ -107,13 +113,26 @@ int RunLine(CommandContext& context, std::string_view line) {
         }
         bool last = i + 1 == commands.size();
         std::string input = std::move(piped);
+        bool has_input = i > 0;
+        if (redirected->input) {
+            auto text = ReadRedirectedInput(context, *redirected->input);
+            if (!text) return 1;
+            input = std::move(*text);
+            has_input = true;
+        }
+        // Output goes on through the pipe, into a file, or to the screen for the last command.
+        bool to_screen = last && !redirected->output;
         BufferTerminal buffer(context.terminal);
-        CommandContext step{last ? context.terminal : buffer, context.drives, i > 0 ? &input : nullptr,
+        CommandContext step{to_screen ? context.terminal : buffer, context.drives, has_input ? &input : nullptr,
                             context.interactive};
         step.dos_clock = context.dos_clock;
         result = RunOne(step, words);
         context.exit_requested = context.exit_requested || step.exit_requested;
         piped = buffer.text();
+        if (redirected->output) {
+            if (!WriteRedirectedOutput(context, *redirected->output, piped, redirected->append)) return 1;
+            piped.clear();
+        }
     }
     return result;
 }

@@ -62,7 +62,7 @@ TEST_F(FileCommandsTest, Copy) {
         {"copy leeme.txt obras\\b.dat", "s", {}, {}, {{"OBRAS/B.DAT", "leeme"}}, "1 archivo(s) copiado(s)"},
         {"copy leeme.txt+obras\\b.dat junto.txt", "", {"junto.txt"}, {}, {{"junto.txt", "leemebb"}}, "1 archivo(s)"},
         {"copy leeme.txt nada\\x.txt", "", {}, {"nada"}, {}, "No se encontró la ruta"},
-        {"copy leeme.txt a<b", "", {}, {}, {}, "Nombre de archivo no válido"},
+        {"copy leeme.txt a+b", "", {}, {}, {}, "Nombre de archivo no válido"},
         {"copy", "", {}, {}, {}, "Falta un parámetro obligatorio"},
     });
 }

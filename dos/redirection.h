@@ -1,0 +1,27 @@
+#pragma once
+// "< file", "> file" and ">> file" on a command: its input from a file, its output into one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dos/command_context.h"
+
+namespace dos {
+
+struct Redirections {
+    std::string command;  // the command without its redirections
+    std::optional<std::string> input;
+    std::optional<std::string> output;
+    bool append = false;
+};
+
+// Nothing when a "<" or ">" names no file.
+std::optional<Redirections> ExtractRedirections(std::string_view command);
+
+// The text of a file given with "<"; reports and gives nothing when it can't be read.
+std::optional<std::string> ReadRedirectedInput(CommandContext& context, const std::string& dos_path);
+// Writes (or appends) a command's output as a DOS text file, CR LF lines; "NUL" takes it away.
+bool WriteRedirectedOutput(CommandContext& context, const std::string& dos_path, const std::string& output, bool append);
+
+}  // namespace dos
