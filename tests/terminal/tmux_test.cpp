@@ -52,8 +52,10 @@ TEST_F(TerminalInTmux, MenuHelpNoticeShellFormAndBack) {
     EXPECT_EQ(suite.tmux().Screen()[0],
               " ┌────────────────────────────────────────────────────────────────────────────┐");
 
+    EXPECT_EQ(suite.tmux().Display("#{window_bell_flag}"), "0");
     suite.tmux().Keys({"x"});
     ASSERT_TRUE(suite.WaitForText("Opción no válida"));
+    EXPECT_EQ(suite.tmux().Display("#{window_bell_flag}"), "1");  // the notice's beep
     ExpectPaneShowsCapture(suite, "invalid-option notice");
     // Colour 13 of the default palette: the terminal's own bright magenta.
     EXPECT_NE(suite.tmux().Screen(true)[22].find("\x1b[95mOpci"), std::string::npos);
