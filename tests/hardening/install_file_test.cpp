@@ -73,3 +73,35 @@ TEST(DamagedInstallationFile, EachEndsWithAClearMessageOrStartsTheModule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DamagedInstallationFile, OneTooLargeToReadOrAFolderInItsPlaceIsRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"larger than any installation file", "es demasiado grande"},
+        {"a folder", "No se encontró el archivo"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        fs::path drive_c = testing_support::CopyReadyDriveC();
+        fs::path ini = drive_c / "CAMPO.INI";
+        fs::remove(ini);
+        const bool folder = std::string_view(name) == "a folder";
+        const uintmax_t size = uintmax_t(80) << 20;  // sparse: no time spent writing it
+        if (folder) {
+            fs::create_directory(ini);
+        } else {
+            std::ofstream(ini, std::ios::binary) << "C:\\CAMPO\\\r\n";
+            fs::resize_file(ini, size);
+        }
+        RunResult run = testing_support::RunHeadless({.program = "etapa-1", .key_script = "x0", .drive_c = drive_c});
+        EXPECT_EQ(run.exit_status, 1) << run.stderr_text.substr(0, 400);
+        auto errors = run.EventsNamed("ERROR");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].args.find(message), std::string::npos) << errors[0].args;
+        if (folder) EXPECT_TRUE(fs::is_directory(ini));
+        else EXPECT_EQ(fs::file_size(ini), size);
+    }
+}
+
+}  // namespace
