@@ -15,6 +15,8 @@ std::string& Clipboard() {
 
 // Scan codes of Alt with the menus' letters.
 constexpr uint8_t kAltA = 0x1E, kAltE = 0x12, kAltB = 0x30;
+// Ctrl+Home and Ctrl+End as a PC keyboard gives them, for backends that send those codes.
+constexpr uint8_t kCtrlHomeScan = 0x77, kCtrlEndScan = 0x75;
 
 // Named apart from the table: clang 14 crashes on CP850 literals inside a nested initializer.
 constexpr std::string_view kShiftDelete = "Mayús+Supr"_cp850;
@@ -69,8 +71,16 @@ void Editor::HandleKey(KeyPress key) {
             case keys::kRight: buffer_.MoveRight(shift); break;
             case keys::kUp: buffer_.MoveUp(shift); break;
             case keys::kDown: buffer_.MoveDown(shift); break;
-            case keys::kHome: buffer_.MoveHome(shift); break;
-            case keys::kEnd: buffer_.MoveEnd(shift); break;
+            case keys::kHome:
+                if (ctrl) buffer_.MoveTo({0, 0}, shift);
+                else buffer_.MoveHome(shift);
+                break;
+            case keys::kEnd:
+                if (ctrl) buffer_.MoveTo({buffer_.lines().size() - 1, buffer_.lines().back().size()}, shift);
+                else buffer_.MoveEnd(shift);
+                break;
+            case kCtrlHomeScan: buffer_.MoveTo({0, 0}, shift); break;
+            case kCtrlEndScan: buffer_.MoveTo({buffer_.lines().size() - 1, buffer_.lines().back().size()}, shift); break;
             case keys::kPageUp: buffer_.MoveUp(shift, page); break;
             case keys::kPageDown: buffer_.MoveDown(shift, page); break;
             case keys::kInsert:

@@ -192,6 +192,18 @@ TEST_F(EditorTest, RefusesFilesThatAreNotTextOrTooLargeAndLeavesThem) {
 
 namespace {
 
+TEST_F(EditorTest, CtrlHomeAndCtrlEndGoToTheEndsOfTheText) {
+    std::ofstream(folder_ / "x.txt", std::ios::binary) << "uno\r\ndos\r\ntres";
+    Key(keys::kEnd, keys::kCtrl);
+    Text("!");
+    Key(keys::kHome, keys::kCtrl);
+    Text("¡");
+    Menu(kAltA, 'G');
+    Menu(kAltA, 'S');
+    Edit("x.txt");
+    EXPECT_EQ(HostFile("x.txt"), cp850::FromUtf8("¡uno\r\ndos\r\ntres!"));
+}
+
 TEST_F(EditorTest, TabsRunToTheNextStopAndAreSavedAsTabs) {
     std::ofstream(folder_ / "t.txt", std::ios::binary) << "a\tb\r\n";
     Key(keys::kEnd);
