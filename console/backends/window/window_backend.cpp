@@ -155,6 +155,8 @@ private:
                     sink.RequestQuit();
                     input_arrived_ = true;
                 }
+                if (event.window.event == SDL_WINDOWEVENT_MOVED)
+                    surface_->NoteMoved(event.window.data1, event.window.data2);
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
                 needs_drawing_ = true;  // resized, exposed, restored: draw it again

@@ -40,7 +40,11 @@ WindowPlace ChoosePlace() {
 }  // namespace
 
 WindowSurface::WindowSurface(SDL_Window* window, SDL_Renderer* renderer, WindowPlace windowed)
-    : window_(window), renderer_(renderer), windowed_(windowed) {}
+    : window_(window),
+      renderer_(renderer),
+      windowed_(windowed),
+      requested_x_(windowed.x),
+      requested_y_(windowed.y) {}
 
 WindowSurface::~WindowSurface() {
     if (prescaled_) SDL_DestroyTexture(prescaled_);
@@ -86,6 +90,7 @@ void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* 
     if (!shown_) {
         SDL_ShowWindow(window_);
         shown_ = true;
+        shown_ticks_ = SDL_GetTicks();
     }
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -109,6 +114,17 @@ void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* 
     }
     if (screenshot) SaveScreenshot(picture, *screenshot);
     SDL_RenderPresent(renderer_);
+}
+
+void WindowSurface::NoteMoved(int x, int y) {
+    // The window manager's placement comes in the first moments after the window appears;
+    // later moves are the person's.
+    constexpr Uint32 kPlacementMilliseconds = 1000;
+    if (placement_noted_ || !shown_ || SDL_GetTicks() - shown_ticks_ > kPlacementMilliseconds)
+        return;
+    placement_noted_ = true;
+    placement_shift_x_ = x - requested_x_;
+    placement_shift_y_ = y - requested_y_;
 }
 
 void WindowSurface::SaveScreenshot(const Rect& picture, const std::filesystem::path& file) {
@@ -148,14 +164,12 @@ WindowPlace WindowSurface::Place() const {
     WindowPlace place;
     SDL_GetWindowPosition(window_, &place.x, &place.y);
     SDL_GetWindowSize(window_, &place.width, &place.height);
-    // The position read is the picture area's, but a window manager places a new window by its
-    // frame: handing on the frame's corner keeps a chain of programs from creeping down the
-    // screen by a title bar each time.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
-        place.x -= left;
-        place.y -= top;
-    }
+    // A window manager puts a new window's frame, not its picture area, where it was asked,
+    // and by how much it moves it from there depends on the manager: what it did to this
+    // window is taken back, so that the next program, asking for the place handed on, gets
+    // its picture area where this one's is, instead of a title bar lower each time.
+    place.x -= placement_shift_x_;
+    place.y -= placement_shift_y_;
     return place;
 }
 

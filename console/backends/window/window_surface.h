@@ -35,6 +35,8 @@ public:
     // picture as shown into `screenshot` when given. The window appears at its first draw.
     void Draw(const CursorMark& cursor, const std::filesystem::path* screenshot);
     void ToggleFullScreen();
+    // The window was moved to (x, y), by the window manager placing it or by the person.
+    void NoteMoved(int x, int y);
     WindowPlace Place() const;
     // The time between two shown frames: the display's refresh, but never quicker than a
     // VGA's 70 Hz, so that a fade lasts as long as it did.
@@ -54,6 +56,10 @@ private:
     ModeInfo texture_mode_;
     bool shown_ = false;
     WindowPlace windowed_;  // the window's place before it went full screen
+    Uint32 shown_ticks_ = 0;
+    int requested_x_, requested_y_;  // where the window was asked to open
+    bool placement_noted_ = false;
+    int placement_shift_x_ = 0, placement_shift_y_ = 0;  // how the window manager moved it
 };
 
 // Null when no display can be opened here.
