@@ -67,7 +67,8 @@ void ResolveArgument(dos::DriveMap& drives, const std::string& argument) {
         dos::MatchRequest request{.include_hidden = true, .include_directories = true};
         if (auto match = dos::MatchEntries(drives, argument, request)) {
             CheckOnDrive(drives, match->folder.drive, match->host_folder);
-            for (const dos::MatchedEntry& entry : match->entries) CheckOnDrive(drives, match->folder.drive, entry.host_path);
+            for (const dos::MatchedEntry& entry : match->entries)
+                CheckOnDrive(drives, match->folder.drive, entry.host_path);
         }
     }
 }
@@ -98,7 +99,8 @@ void FuzzShortNames(FuzzedDataProvider& input) {
     while (input.remaining_bytes() > 0 && host_names.size() < 64) {
         std::string name = input.ConsumeRandomLengthString(40);
         // Host names never hold "/" or NUL, and a folder lists each name once.
-        if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        if (name.empty() || name == "." || name == ".." ||
+            name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
             continue;
         if (distinct.insert(name).second) host_names.push_back(name);
     }

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         OpenFont("c:\\fuente.zrf", channel);
         DrawFontText(text, x, y, colour, channel);
         DrawFontText(text, x, y, colour, channel);  // every call reads the file afresh
-        if (CursorRow() != 3 || CursorColumn() != 7 || ForegroundColor() != 5 || BackgroundColor() != 1)
+        if (CursorRow() != 3 || CursorColumn() != 7 || ForegroundColor() != 5 ||
+            BackgroundColor() != 1)
             std::abort();
         CloseAllFiles();
     } catch (const ProgramEnded&) {

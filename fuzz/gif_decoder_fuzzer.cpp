@@ -24,10 +24,18 @@ public:
     void Out(uint16_t port, uint8_t value) override {
         touched_ = true;
         switch (port) {
-            case kDacPixelMaskPort: dac_.mask = value; break;
-            case kDacReadIndexPort: dac_.SetReadIndex(value); break;
-            case kDacWriteIndexPort: dac_.SetWriteIndex(value); break;
-            case kDacDataPort: dac_.WriteData(value); break;
+            case kDacPixelMaskPort:
+                dac_.mask = value;
+                break;
+            case kDacReadIndexPort:
+                dac_.SetReadIndex(value);
+                break;
+            case kDacWriteIndexPort:
+                dac_.SetWriteIndex(value);
+                break;
+            case kDacDataPort:
+                dac_.WriteData(value);
+                break;
         }
     }
     void FillScreen(uint8_t colour) override {

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path ini = drive_c / "CAMPO.INI";
-    std::ofstream(ini, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(ini, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     setxattr(ini.c_str(), "user.DOSATTRIB", "0x22", 4, 0);
 
     StartFuzzMachine();
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ended.kind != console::ExitKind::Error || ended.status != 1) std::abort();
         return 0;
     }
-    if (InstallDir.size() > size || InstallDir.find_first_of(std::string_view(",\r\n\x1a", 4)) != std::string::npos)
+    if (InstallDir.size() > size ||
+        InstallDir.find_first_of(std::string_view(",\r\n\x1a", 4)) != std::string::npos)
         std::abort();
     if (!IsHidden(ini)) std::abort();
 

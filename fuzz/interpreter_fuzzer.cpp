@@ -58,7 +58,9 @@ private:
     size_t written_ = 0;
 };
 
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 void LayOutDrives() {
     std::error_code error;
@@ -83,10 +85,12 @@ void CheckOutsideUntouched() {
     std::ifstream in(outside / "secreto.txt", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     char value[16];
-    if (text != kSecret || getxattr((outside / "secreto.txt").c_str(), "user.DOSATTRIB", value, sizeof value) >= 0)
+    if (text != kSecret ||
+        getxattr((outside / "secreto.txt").c_str(), "user.DOSATTRIB", value, sizeof value) >= 0)
         std::abort();
     size_t entries = 0;
-    for (const auto& entry : fs::directory_iterator(outside)) entries += entry.path().filename() != "secreto.txt" ? 1 : 0;
+    for (const auto& entry : fs::directory_iterator(outside))
+        entries += entry.path().filename() != "secreto.txt" ? 1 : 0;
     for (const auto& entry : fs::directory_iterator(root)) {
         std::string name = entry.path().filename().string();
         if (name != "A" && name != "B" && name != "C" && name != "outside") ++entries;
@@ -110,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t split = input.find('\0');
     std::string_view lines = input.substr(0, split);
-    std::string answers = split == std::string_view::npos ? std::string() : std::string(input.substr(split + 1));
+    std::string answers =
+        split == std::string_view::npos ? std::string() : std::string(input.substr(split + 1));
 
     LayOutDrives();
     StartFuzzMachine();

@@ -19,7 +19,8 @@ namespace {
 void CheckKeys(const std::vector<DecodedInput>& out, size_t from) {
     for (size_t i = from; i < out.size(); ++i) {
         const DecodedInput& input = out[i];
-        if (input.kind == DecodedInput::Kind::Key && input.key.code == 0 && input.key.scan == 0) std::abort();
+        if (input.kind == DecodedInput::Kind::Key && input.key.code == 0 && input.key.scan == 0)
+            std::abort();
     }
 }
 
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         {"\x1b[[A", KeyPress::Extended(keys::kF1)},
     };
     const std::string own = input.ConsumeRandomLengthString(24);
-    described.push_back({"\x1b" + own, KeyPress::Extended(input.ConsumeIntegralInRange<uint8_t>(1, 0x90))});
+    described.push_back(
+        {"\x1b" + own, KeyPress::Extended(input.ConsumeIntegralInRange<uint8_t>(1, 0x90))});
     size_t longest = 0;
     for (const KeySequence& s : described) longest = std::max(longest, s.bytes.size());
 
@@ -42,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t fed = 0;
     while (input.remaining_bytes() > 0) {
         const bool quiet_after = input.ConsumeBool();
-        std::vector<uint8_t> read = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange(1, 16));
+        std::vector<uint8_t> read =
+            input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange(1, 16));
         size_t before = out.size();
         decoder.Feed(read, out);
         fed += read.size();

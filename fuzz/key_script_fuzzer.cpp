@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t again_position = 0;
         console::KeyScript again = ScriptOver(key->text, again_position);
         std::optional<console::ScriptKey> reread = again.Next();
-        if (!reread || !(reread->key == key->key) || reread->wait_before != key->wait_before) std::abort();
+        if (!reread || !(reread->key == key->key) || reread->wait_before != key->wait_before)
+            std::abort();
         if (again.Next()) std::abort();
     }
     return 0;

@@ -24,10 +24,12 @@ protected:
         ConsoleTest::SetUp();
         SetScreenMode(9);
         folder_ = std::filesystem::temp_directory_path() /
-                  ("campo-edit-fault-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("campo-edit-fault-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        drives_ = std::make_unique<dos::DriveMap>(std::vector<std::pair<char, std::filesystem::path>>{{'C', folder_}});
+        drives_ = std::make_unique<dos::DriveMap>(
+            std::vector<std::pair<char, std::filesystem::path>>{{'C', folder_}});
     }
     void TearDown() override {
         disk_.reset();
@@ -38,8 +40,12 @@ protected:
     // Types a character at the top of the file, saves, notes the message the save gives, then
     // leaves without saving again.
     void EditAndSave(const std::string& dos_path) {
-        keys_ = {KeyPress::Character('x'), KeyPress::Extended(kAltA, keys::kAlt), KeyPress::Character('G'),
-                 KeyPress::Character(keys::kEnter), KeyPress::Extended(kAltA, keys::kAlt), KeyPress::Character('S'),
+        keys_ = {KeyPress::Character('x'),
+                 KeyPress::Extended(kAltA, keys::kAlt),
+                 KeyPress::Character('G'),
+                 KeyPress::Character(keys::kEnter),
+                 KeyPress::Extended(kAltA, keys::kAlt),
+                 KeyPress::Character('S'),
                  KeyPress::Character('N')};
         dos::CommandContext context{terminal_, *drives_};
         dos::CommandWords words = dos::ParseCommand("edit " + dos_path);
@@ -58,7 +64,8 @@ protected:
     void NoteScreen() {
         for (int row = 1; row <= TextRows(); ++row) {
             std::string text;
-            for (int column = 1; column <= TextColumns(); ++column) text += char(CellCharacter(row, column));
+            for (int column = 1; column <= TextColumns(); ++column)
+                text += char(CellCharacter(row, column));
             screens_ += cp850::ToUtf8(text) + "\n";
         }
     }
@@ -68,7 +75,8 @@ protected:
     }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -95,7 +103,8 @@ TEST_F(EditorFaultTest, ASaveOntoAFullDiskKeepsTheFileAsItWas) {
     if (!disk_->mounted()) limit.emplace(kDiskBytes / 2);
     EditAndSave("C:\\NOTAS.TXT");
     limit.reset();
-    EXPECT_NE(screens_.find(disk_->mounted() ? "Disco lleno - C:\\NOTAS.TXT" : "C:\\NOTAS.TXT"), std::string::npos);
+    EXPECT_NE(screens_.find(disk_->mounted() ? "Disco lleno - C:\\NOTAS.TXT" : "C:\\NOTAS.TXT"),
+              std::string::npos);
     EXPECT_TRUE(HostFile("NOTAS.TXT") == before);
     EXPECT_EQ(Entries(), std::vector<std::string>{"NOTAS.TXT"}) << "no staging file is left";
 }
@@ -105,11 +114,15 @@ TEST_F(EditorFaultTest, ASaveIntoAReadOnlyFolderIsRefused) {
     std::ofstream(folder_ / "NOTAS.TXT", std::ios::binary) << "original\r\n";
     bool read_only = disk_->MakeReadOnly();
     if (!read_only) {
-        if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions and nothing can be mounted";
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+        if (geteuid() == 0)
+            GTEST_SKIP() << "root writes through permissions and nothing can be mounted";
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
     }
     EditAndSave("C:\\NOTAS.TXT");
-    if (!read_only) std::filesystem::permissions(folder_, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    if (!read_only)
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
     EXPECT_NE(screens_.find("Acceso denegado - C:\\NOTAS.TXT"), std::string::npos);
     EXPECT_EQ(HostFile("NOTAS.TXT"), "original\r\n");
 }
@@ -120,7 +133,8 @@ namespace {
 
 TEST_F(EditorFaultTest, AFileMarkedReadOnlyIsNotSavedOver) {
     std::ofstream(folder_ / "NOTAS.TXT", std::ios::binary) << "original\r\n";
-    ASSERT_TRUE(dos::WriteDosAttributes(folder_ / "NOTAS.TXT", dos::kReadOnly | dos::kArchive).ok());
+    ASSERT_TRUE(
+        dos::WriteDosAttributes(folder_ / "NOTAS.TXT", dos::kReadOnly | dos::kArchive).ok());
     EditAndSave("C:\\NOTAS.TXT");
     EXPECT_NE(screens_.find("Acceso denegado - C:\\NOTAS.TXT"), std::string::npos);
     EXPECT_EQ(HostFile("NOTAS.TXT"), "original\r\n");
@@ -136,7 +150,8 @@ TEST_F(EditorFaultTest, ASavedFileKeepsItsAttributes) {
     ASSERT_TRUE(dos::WriteDosAttributes(folder_ / "CAMPO.INI", dos::kHidden | dos::kSystem).ok());
     EditAndSave("C:\\CAMPO.INI");
     EXPECT_EQ(HostFile("CAMPO.INI"), "xC:\\CAMPO\\\r\n");
-    EXPECT_EQ(dos::ReadDosAttributes(folder_ / "CAMPO.INI"), dos::kHidden | dos::kSystem | dos::kArchive);
+    EXPECT_EQ(dos::ReadDosAttributes(folder_ / "CAMPO.INI"),
+              dos::kHidden | dos::kSystem | dos::kArchive);
 }
 
 }  // namespace

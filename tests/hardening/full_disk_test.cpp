@@ -34,11 +34,13 @@ TEST_F(FullDiskTest, ACopyThatDoesNotFitLeavesTheOldFileWhole) {
     std::ofstream(C("DESTINO/GRANDE.DAT"), std::ios::binary) << "version anterior";
     terminal_.Type("S");
     std::string printed = RunOnFullDisk("copy C:\\GRANDE.DAT C:\\DESTINO");
-    EXPECT_NE(printed.find(ExpectedMessage() + " - C:\\DESTINO\\GRANDE.DAT"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(ExpectedMessage() + " - C:\\DESTINO\\GRANDE.DAT"), std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("0 archivo(s) copiado(s)"), std::string::npos) << printed;
     EXPECT_EQ(last_status_, 1);
     EXPECT_EQ(ReadFile("DESTINO/GRANDE.DAT"), "version anterior");
-    EXPECT_EQ(Entries("DESTINO"), std::vector<std::string>{"GRANDE.DAT"}) << "no temporary copy is left";
+    EXPECT_EQ(Entries("DESTINO"), std::vector<std::string>{"GRANDE.DAT"})
+        << "no temporary copy is left";
     EXPECT_TRUE(ReadFile("GRANDE.DAT") == Pattern(3 * kDiskBytes)) << "the source is whole";
 }
 
@@ -47,7 +49,8 @@ TEST_F(FullDiskTest, TheFilesThatFitAreCopiedAndTheOneThatDoesNotIsNamed) {
     MakeFile("LOTE/B.DAT", Pattern(3 * kDiskBytes));
     MakeFile("LOTE/C.DAT", Pattern(4 * 1024));
     std::string printed = RunOnFullDisk("copy C:\\LOTE\\*.DAT C:\\DESTINO");
-    EXPECT_NE(printed.find(ExpectedMessage() + " - C:\\DESTINO\\B.DAT"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(ExpectedMessage() + " - C:\\DESTINO\\B.DAT"), std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("2 archivo(s) copiado(s)"), std::string::npos) << printed;
     EXPECT_EQ(Entries("DESTINO"), (std::vector<std::string>{"A.DAT", "C.DAT"}));
     EXPECT_TRUE(ReadFile("DESTINO/A.DAT") == Pattern(8 * 1024));
@@ -55,7 +58,8 @@ TEST_F(FullDiskTest, TheFilesThatFitAreCopiedAndTheOneThatDoesNotIsNamed) {
 }
 
 TEST_F(FullDiskTest, MovingOntoAFullDiskKeepsTheSource) {
-    if (!mounted_) GTEST_SKIP() << "a move within one host disk is a rename; it needs a second disk";
+    if (!mounted_)
+        GTEST_SKIP() << "a move within one host disk is a rename; it needs a second disk";
     MakeFile("GRANDE.DAT", Pattern(3 * kDiskBytes));
     std::string printed = RunOnFullDisk("move C:\\GRANDE.DAT C:\\DESTINO");
     EXPECT_NE(printed.find("Disco lleno"), std::string::npos) << printed;

@@ -17,7 +17,8 @@ protected:
         namespace fs = std::filesystem;
         fs::create_directories(Outside());
         std::ofstream(Outside() / "secret.txt", std::ios::binary) << kSecret;
-        std::ofstream(Outside() / "ZZAFUERA.TXT") << kSecret;  // a name no listing of the drive may show
+        std::ofstream(Outside() / "ZZAFUERA.TXT")
+            << kSecret;  // a name no listing of the drive may show
         MakeFile("OBRAS/DATOS.TXT", "datos");
         fs::create_directory_symlink("OBRAS", C("inside"));
         fs::create_directory_symlink("../outside", C("outside"));
@@ -33,11 +34,13 @@ protected:
     std::filesystem::path DriveC() const { return root_ / "c"; }
     std::string OutsideAttribute() const {
         char value[32] = {};
-        ssize_t n = getxattr((Outside() / "secret.txt").c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+        ssize_t n =
+            getxattr((Outside() / "secret.txt").c_str(), "user.DOSATTRIB", value, sizeof value - 1);
         return n > 0 ? std::string(value, size_t(n)) : std::string();
     }
     static bool IsInside(const std::filesystem::path& path, const std::filesystem::path& root) {
-        auto [root_end, path_at] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+        auto [root_end, path_at] =
+            std::mismatch(root.begin(), root.end(), path.begin(), path.end());
         return root_end == root.end();
     }
     // Where the host would take the path, links followed as far as they exist. A path the host

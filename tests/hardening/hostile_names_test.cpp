@@ -50,7 +50,9 @@ TEST_F(HostileDriveTest, NoNameReachesOutsideTheDrive) {
         {"C:\\LOOP", ErrorCode::OutsideDrive},
         // Control characters, a NUL among them, are never part of a name.
         {std::string("DATOS\0/../../outside", 20), ErrorCode::InvalidName},
-        {"A\x01" "B", ErrorCode::InvalidName},
+        {"A\x01"
+         "B",
+         ErrorCode::InvalidName},
         {"nombre\ttab", ErrorCode::InvalidName},
         {"linea\nnueva", ErrorCode::InvalidName},
         {"\x1b[31mrojo", ErrorCode::InvalidName},
@@ -78,17 +80,18 @@ TEST_F(HostileDriveTest, NoNameReachesOutsideTheDrive) {
         }
         ASSERT_TRUE(host.ok()) << dos::MessageFor(host.error());
         EXPECT_TRUE(StaysOnDrive(*host)) << host->string();
-        std::filesystem::path expected = c.host_relative.empty() ? DriveC() : DriveC() / c.host_relative;
+        std::filesystem::path expected =
+            c.host_relative.empty() ? DriveC() : DriveC() / c.host_relative;
         EXPECT_EQ(host->lexically_normal(), expected.lexically_normal());
     }
 }
 
 TEST_F(HostileDriveTest, VeryLongNamesResolveOnTheDriveOrAreRefused) {
     const std::string cases[] = {
-        Repeat("A", 300),                       // longer than any host name
-        Repeat("OBRAS\\", 2000) + "X",          // a path far deeper than the host allows
+        Repeat("A", 300),               // longer than any host name
+        Repeat("OBRAS\\", 2000) + "X",  // a path far deeper than the host allows
         Repeat("..\\", 5000) + "DATOS.TXT",
-        "C:\\" + Repeat("\xa4", 1000),          // 1000 ñ: twice as many bytes on the host
+        "C:\\" + Repeat("\xa4", 1000),  // 1000 ñ: twice as many bytes on the host
         Repeat("A\\..\\", 3000) + "NADA.TXT",
     };
     for (const std::string& name : cases) {
@@ -105,8 +108,9 @@ TEST_F(HostileDriveTest, VeryLongNamesResolveOnTheDriveOrAreRefused) {
 
 TEST_F(HostileDriveTest, TheCurrentDirectoryNeverLeavesTheDrive) {
     const std::pair<std::string, bool> moves[] = {
-        {"INSIDE", true}, {"..", true}, {"OUTSIDE", false}, {"HOSTROOT", false},
-        {"OBRAS\\UP", false}, {"..\\..\\..\\..", true}, {"BROKEN", false}, {"CON", false},
+        {"INSIDE", true},    {"..", true},         {"OUTSIDE", false},
+        {"HOSTROOT", false}, {"OBRAS\\UP", false}, {"..\\..\\..\\..", true},
+        {"BROKEN", false},   {"CON", false},
     };
     for (const auto& [path, allowed] : moves) {
         SCOPED_TRACE(path);

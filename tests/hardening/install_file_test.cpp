@@ -40,8 +40,10 @@ TEST(DamagedInstallationFile, EachEndsWithAClearMessageOrStartsTheModule) {
         {"empty", "", false, "Lectura más allá del final del archivo C:\\CAMPO.INI"},
         {"only a Ctrl+Z", "\x1a", false, "Lectura más allá del final del archivo C:\\CAMPO.INI"},
         {"binary", Binary(), false, "No se puede iniciar el programa"},
-        {"one huge line", "C:\\" + std::string(1 << 20, 'A') + "\\", false, "No se puede iniciar el programa"},
-        {"a line too long for any folder", "C:\\CAMPO\\" + std::string(300, 'B') + "\\", false, "No se puede iniciar el programa"},
+        {"one huge line", "C:\\" + std::string(1 << 20, 'A') + "\\", false,
+         "No se puede iniciar el programa"},
+        {"a line too long for any folder", "C:\\CAMPO\\" + std::string(300, 'B') + "\\", false,
+         "No se puede iniciar el programa"},
         {"no CR LF", "C:\\CAMPO\\", true},
         {"LF alone", "C:\\CAMPO\\\nsegunda\n", true},
         {"CR alone", "C:\\CAMPO\\\rsegunda", true},
@@ -55,7 +57,8 @@ TEST(DamagedInstallationFile, EachEndsWithAClearMessageOrStartsTheModule) {
             std::ofstream(ini, std::ios::binary) << *c.contents;
             setxattr(ini.c_str(), "user.DOSATTRIB", "0x22", 4, 0);
         }
-        RunResult run = testing_support::RunHeadless({.program = "etapa-1", .key_script = "x0", .drive_c = drive_c});
+        RunResult run = testing_support::RunHeadless(
+            {.program = "etapa-1", .key_script = "x0", .drive_c = drive_c});
         if (c.starts_module) {
             EXPECT_EQ(run.exit_status, 3) << run.stderr_text;
             EXPECT_EQ(run.EventsNamed("CHAIN").size(), 1u);
@@ -64,11 +67,14 @@ TEST(DamagedInstallationFile, EachEndsWithAClearMessageOrStartsTheModule) {
             EXPECT_TRUE(run.EventsNamed("CHAIN").empty());
             auto errors = run.EventsNamed("ERROR");
             ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].args.find(c.message), std::string::npos) << errors[0].args.substr(0, 400);
+            EXPECT_NE(errors[0].args.find(c.message), std::string::npos)
+                << errors[0].args.substr(0, 400);
             EXPECT_LT(errors[0].args.size(), 1000u) << "the message stays readable";
         }
-        if (c.contents) EXPECT_TRUE(ReadAll(ini) == *c.contents) << "the file is as it was";
-        else EXPECT_FALSE(fs::exists(ini)) << "a missing file isn't made";
+        if (c.contents)
+            EXPECT_TRUE(ReadAll(ini) == *c.contents) << "the file is as it was";
+        else
+            EXPECT_FALSE(fs::exists(ini)) << "a missing file isn't made";
     }
 }
 
@@ -94,13 +100,16 @@ TEST(DamagedInstallationFile, OneTooLargeToReadOrAFolderInItsPlaceIsRefused) {
             std::ofstream(ini, std::ios::binary) << "C:\\CAMPO\\\r\n";
             fs::resize_file(ini, size);
         }
-        RunResult run = testing_support::RunHeadless({.program = "etapa-1", .key_script = "x0", .drive_c = drive_c});
+        RunResult run = testing_support::RunHeadless(
+            {.program = "etapa-1", .key_script = "x0", .drive_c = drive_c});
         EXPECT_EQ(run.exit_status, 1) << run.stderr_text.substr(0, 400);
         auto errors = run.EventsNamed("ERROR");
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].args.find(message), std::string::npos) << errors[0].args;
-        if (folder) EXPECT_TRUE(fs::is_directory(ini));
-        else EXPECT_EQ(fs::file_size(ini), size);
+        if (folder)
+            EXPECT_TRUE(fs::is_directory(ini));
+        else
+            EXPECT_EQ(fs::file_size(ini), size);
     }
 }
 

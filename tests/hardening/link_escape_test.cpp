@@ -20,8 +20,9 @@ TEST_F(HostileDriveTest, CopyWithWildcardsBringsNothingInFromOutside) {
 }
 
 TEST_F(HostileDriveTest, ListingsAndTypeShowNothingFromOutside) {
-    for (const char* line : {"dir /s C:\\", "dir C:\\OBRAS\\UP", "type C:\\OBRAS\\SECRET.LNK", "type C:\\OUTSIDE\\SECRET.TXT",
-                             "more C:\\OBRAS\\SECRET.LNK", "dir C:\\OBRAS\\*.LNK /s", "type C:\\OBRAS\\DATOS.LNK"}) {
+    for (const char* line : {"dir /s C:\\", "dir C:\\OBRAS\\UP", "type C:\\OBRAS\\SECRET.LNK",
+                             "type C:\\OUTSIDE\\SECRET.TXT", "more C:\\OBRAS\\SECRET.LNK",
+                             "dir C:\\OBRAS\\*.LNK /s", "type C:\\OBRAS\\DATOS.LNK"}) {
         std::string printed = Run(line);
         EXPECT_EQ(printed.find(kSecret), std::string::npos) << line << "\n" << printed;
         EXPECT_EQ(printed.find("ZZAFUERA"), std::string::npos) << line << "\n" << printed;
@@ -47,8 +48,9 @@ TEST_F(HostileDriveTest, CopyingOntoALinkOutOfTheDriveNeverWritesThroughIt) {
     MakeFile("NUEVO.TXT", "nuevo");
     std::filesystem::create_directories(C("DESTINO"));
     std::filesystem::create_symlink(Outside() / "secret.txt", C("DESTINO/NUEVO.TXT"));
-    for (const char* line : {"copy C:\\NUEVO.TXT C:\\DESTINO", "copy C:\\NUEVO.TXT C:\\DESTINO\\NUEVO.TXT",
-                             "move C:\\NUEVO.TXT C:\\DESTINO"}) {
+    for (const char* line :
+         {"copy C:\\NUEVO.TXT C:\\DESTINO", "copy C:\\NUEVO.TXT C:\\DESTINO\\NUEVO.TXT",
+          "move C:\\NUEVO.TXT C:\\DESTINO"}) {
         SCOPED_TRACE(line);
         terminal_.keys.clear();
         terminal_.Type("S");

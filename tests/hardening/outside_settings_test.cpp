@@ -20,14 +20,10 @@ std::optional<console::ScriptKey> FirstKey(const std::string& script) {
 
 TEST(KeyScriptWaits, OnlyFiniteWaitsWithinACenturyAreKept) {
     const std::pair<const char*, double> cases[] = {
-        {"{WAIT 2.5}x", 2.5},
-        {"{WAIT 0}x", 0},
-        {"{WAIT inf}x", 0},
-        {"{WAIT infinity}x", 0},
-        {"{WAIT 1e300}x", 0},
-        {"{WAIT nan}x", 0},
-        {"{WAIT -1}x", 0},
-        {"{WAIT 1e9}{WAIT 1e300}x", 1e9},
+        {"{WAIT 2.5}x", 2.5}, {"{WAIT 0}x", 0},
+        {"{WAIT inf}x", 0},   {"{WAIT infinity}x", 0},
+        {"{WAIT 1e300}x", 0}, {"{WAIT nan}x", 0},
+        {"{WAIT -1}x", 0},    {"{WAIT 1e9}{WAIT 1e300}x", 1e9},
     };
     for (const auto& [script, wait] : cases) {
         SCOPED_TRACE(script);
@@ -42,7 +38,8 @@ TEST(ClockSetting, AFractionThatIsNoFractionIsRefused) {
     auto whole = console::ParseClockSetting("2026-01-01T10:00:00");
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(console::ParseClockSetting("2026-01-01T10:00:00.250"), *whole + 0.25);
-    for (const char* text : {"2026-01-01T10:00:00.5e400", "2026-01-01T10:00:00.9e9", "2026-01-01T10:00:00.inf"}) {
+    for (const char* text :
+         {"2026-01-01T10:00:00.5e400", "2026-01-01T10:00:00.9e9", "2026-01-01T10:00:00.inf"}) {
         SCOPED_TRACE(text);
         auto parsed = console::ParseClockSetting(text);
         EXPECT_TRUE(!parsed || (*parsed >= *whole && *parsed < *whole + 1));
@@ -59,7 +56,8 @@ TEST(ClockSetting, AnEndlessWaitLeavesTheTitleScreensDateSound) {
     ASSERT_FALSE(run.snapshots.empty());
     bool shows_date = false;
     for (const testing_support::Snapshot& shot : run.snapshots)
-        for (const std::string& line : shot.text) shows_date = shows_date || line.find("03-04-2026") != std::string::npos;
+        for (const std::string& line : shot.text)
+            shows_date = shows_date || line.find("03-04-2026") != std::string::npos;
     EXPECT_TRUE(shows_date);
 }
 

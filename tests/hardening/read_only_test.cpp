@@ -48,7 +48,8 @@ TEST_F(ReadOnlyTest, AWriteProtectedDestinationChangesNothing) {
         {"ren C:\\DESTINO\\VIEJO.TXT OTRO.TXT", "Acceso denegado"},
         {"deltree C:\\DESTINO\\SUB", "Acceso denegado"},
         {"md C:\\DESTINO\\NUEVA", "No se puede crear el directorio - C:\\DESTINO\\NUEVA"},
-        {"rd C:\\DESTINO\\SUB", "Ruta no válida, no es un directorio o el directorio no está vacío"},
+        {"rd C:\\DESTINO\\SUB",
+         "Ruta no válida, no es un directorio o el directorio no está vacío"},
     };
     for (const auto& [line, message] : lines) {
         SCOPED_TRACE(line);
@@ -64,7 +65,8 @@ TEST_F(ReadOnlyTest, AWriteProtectedDestinationChangesNothing) {
     // A folder without write permission still lets its files' own attributes change; a
     // write-protected disk doesn't.
     if (!unprotect_) {
-        EXPECT_NE(cp850::ToUtf8(Run("attrib +h C:\\DESTINO\\VIEJO.TXT")).find("Acceso denegado"), std::string::npos);
+        EXPECT_NE(cp850::ToUtf8(Run("attrib +h C:\\DESTINO\\VIEJO.TXT")).find("Acceso denegado"),
+                  std::string::npos);
         EXPECT_EQ(dos::ReadDosAttributes(C("DESTINO/VIEJO.TXT")) & dos::kHidden, 0);
     }
 }
@@ -73,8 +75,8 @@ TEST_F(ReadOnlyTest, FilesMarkedReadOnlyAreNeitherReplacedNorDeleted) {
     MakeFile("DATOS.TXT", "protegido");
     MakeFile("OTRO.TXT", "otro");
     ASSERT_TRUE(dos::WriteDosAttributes(C("DATOS.TXT"), dos::kReadOnly | dos::kArchive).ok());
-    const char* lines[] = {"copy C:\\OTRO.TXT C:\\DATOS.TXT", "del C:\\DATOS.TXT", "move C:\\OTRO.TXT C:\\DATOS.TXT",
-                           "del C:\\*.TXT"};
+    const char* lines[] = {"copy C:\\OTRO.TXT C:\\DATOS.TXT", "del C:\\DATOS.TXT",
+                           "move C:\\OTRO.TXT C:\\DATOS.TXT", "del C:\\*.TXT"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         terminal_.keys.clear();

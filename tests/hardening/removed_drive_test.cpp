@@ -26,7 +26,8 @@ TEST(RemovedDrive, TheFullShellAnswersAndTheModuleEndsWithTheErrorReport) {
     run.Type("5");  // the full shell, at its prompt
     run.Type("dir\n");
     fs::remove_all(drive_c);
-    for (const char* line : {"dir\n", "cd \\\n", "md NUEVA\n", "copy CAMPO.INI COPIA.INI\n", "type CAMPO.INI\n", "edit x.txt\n"})
+    for (const char* line : {"dir\n", "cd \\\n", "md NUEVA\n", "copy CAMPO.INI COPIA.INI\n",
+                             "type CAMPO.INI\n", "edit x.txt\n"})
         run.Type(line);
     run.Type("exit\n");
     int status = run.Finish();
@@ -36,7 +37,8 @@ TEST(RemovedDrive, TheFullShellAnswersAndTheModuleEndsWithTheErrorReport) {
     std::vector<std::string> events = EventLines(run.capture_dir());
     ASSERT_FALSE(events.empty());
     bool reported = false;
-    for (const std::string& event : events) reported = reported || event.starts_with("etapa0 ERROR ");
+    for (const std::string& event : events)
+        reported = reported || event.starts_with("etapa0 ERROR ");
     EXPECT_TRUE(reported);
     EXPECT_EQ(events.back(), "etapa0 END 1");
     // The shell's own answers are on the snapshots taken at its prompt.

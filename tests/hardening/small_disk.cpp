@@ -5,7 +5,8 @@
 SmallDisk::SmallDisk(const std::filesystem::path& folder, size_t bytes) : folder_(folder) {
     std::filesystem::create_directories(folder);
     std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-    mounted_ = mount("campo-test", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    mounted_ =
+        mount("campo-test", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
 }
 
 SmallDisk::~SmallDisk() {
@@ -13,7 +14,8 @@ SmallDisk::~SmallDisk() {
 }
 
 bool SmallDisk::MakeReadOnly() {
-    return mounted_ && mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    return mounted_ && mount(nullptr, folder_.c_str(), nullptr,
+                             MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {

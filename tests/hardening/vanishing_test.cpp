@@ -14,9 +14,10 @@ TEST_F(FaultTest, ASourceDeletedAfterTheListingIsNamedAndTheOthersAreCopied) {
     MakeFile("DESTINO/DOS.TXT", "viejo");
     terminal_.Type("S");
     // The question about DOS.TXT comes after the listing; TRES.TXT goes meanwhile.
-    std::string printed = cp850::ToUtf8(
-        RunActingAtQuestion("copy C:\\LOTE\\*.TXT C:\\DESTINO", [&] { std::filesystem::remove(C("LOTE/TRES.TXT")); }));
-    EXPECT_NE(printed.find("No se encontró el archivo - C:\\LOTE\\TRES.TXT"), std::string::npos) << printed;
+    std::string printed = cp850::ToUtf8(RunActingAtQuestion(
+        "copy C:\\LOTE\\*.TXT C:\\DESTINO", [&] { std::filesystem::remove(C("LOTE/TRES.TXT")); }));
+    EXPECT_NE(printed.find("No se encontró el archivo - C:\\LOTE\\TRES.TXT"), std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("2 archivo(s) copiado(s)"), std::string::npos) << printed;
     EXPECT_EQ(last_status_, 1);
     EXPECT_EQ(Entries("DESTINO"), (std::vector<std::string>{"DOS.TXT", "UNO.TXT"}));
@@ -29,8 +30,8 @@ TEST_F(FaultTest, ADestinationFolderRemovedDuringTheQuestionIsReported) {
     MakeFile("LOTE/UNO.TXT", "uno");
     MakeFile("DESTINO/DOS.TXT", "viejo");
     terminal_.Type("S");
-    std::string printed = cp850::ToUtf8(
-        RunActingAtQuestion("copy C:\\LOTE\\*.TXT C:\\DESTINO", [&] { std::filesystem::remove_all(C("DESTINO")); }));
+    std::string printed = cp850::ToUtf8(RunActingAtQuestion(
+        "copy C:\\LOTE\\*.TXT C:\\DESTINO", [&] { std::filesystem::remove_all(C("DESTINO")); }));
     EXPECT_NE(printed.find("0 archivo(s) copiado(s)"), std::string::npos) << printed;
     EXPECT_EQ(last_status_, 1);
     EXPECT_FALSE(Exists("DESTINO")) << "the copy doesn't make the folder again";
@@ -41,8 +42,8 @@ TEST_F(FaultTest, AFileDeletedBeforeDeleteAsksGoesQuietlyAndTheRestIsDeleted) {
     MakeFile("LOTE/A.TXT");
     MakeFile("LOTE/B.TXT");
     terminal_.Type("S");
-    std::string printed =
-        cp850::ToUtf8(RunActingAtQuestion("del C:\\LOTE\\*.*", [&] { std::filesystem::remove(C("LOTE/A.TXT")); }));
+    std::string printed = cp850::ToUtf8(RunActingAtQuestion(
+        "del C:\\LOTE\\*.*", [&] { std::filesystem::remove(C("LOTE/A.TXT")); }));
     EXPECT_FALSE(Exists("LOTE/B.TXT")) << printed;
     EXPECT_TRUE(Exists("LOTE"));
 }
@@ -52,9 +53,21 @@ TEST_F(FaultTest, ADriveWhoseFolderWasRemovedAnswersEveryCommandWithAMessage) {
     ASSERT_TRUE(drives_->ChangeDirectory("C:\\OBRAS").ok());
     std::filesystem::remove_all(C());
     const char* lines[] = {
-        "dir",  "dir /s C:\\",          "copy DATOS.TXT COPIA.TXT", "copy A:\\X.TXT C:\\", "md NUEVA",
-        "md C:\\NUEVA\\OTRA", "cd \\",   "type DATOS.TXT",           "del *.*",             "ren DATOS.TXT X.TXT",
-        "move DATOS.TXT C:\\",  "deltree C:\\OBRAS", "attrib +r *.*",   "rd C:\\OBRAS",        "more DATOS.TXT",
+        "dir",
+        "dir /s C:\\",
+        "copy DATOS.TXT COPIA.TXT",
+        "copy A:\\X.TXT C:\\",
+        "md NUEVA",
+        "md C:\\NUEVA\\OTRA",
+        "cd \\",
+        "type DATOS.TXT",
+        "del *.*",
+        "ren DATOS.TXT X.TXT",
+        "move DATOS.TXT C:\\",
+        "deltree C:\\OBRAS",
+        "attrib +r *.*",
+        "rd C:\\OBRAS",
+        "more DATOS.TXT",
         "vol C:",
     };
     for (const char* line : lines) {
