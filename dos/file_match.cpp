@@ -43,13 +43,8 @@ Result<MatchResult> MatchEntries(const DriveMap& drives, std::string_view dos_pa
         if (!name_matches) continue;
         if (entry.is_directory && !request.include_directories) continue;
         fs::path host_path = match.host_folder / entry.host_name;
-        if (entry.is_link && drives.LinkLeavesDrive(match.folder.drive, host_path)) continue;
         // A link is matched only while it stays on the drive, as a name given whole is.
-        if (fs::is_symlink(fs::symlink_status(host_path, error))) {
-            DosLocation through = match.folder;
-            through.components.push_back(entry.dos_name);
-            if (!drives.ToHost(through)) continue;
-        }
+        if (entry.is_link && drives.LinkLeavesDrive(match.folder.drive, host_path)) continue;
         uint8_t attributes = ReadDosAttributes(host_path);
         // A name given whole reaches a hidden file too, as attrib -h needs.
         if (wildcard && !request.include_hidden && (attributes & (kHidden | kSystem))) continue;
