@@ -334,6 +334,8 @@ TEST_F(WindowDesktopTest, AChainedProgramOpensItsWindowWhereTheLastOneWas) {
     ASSERT_NE(window, 0u) << program->Stderr();
     ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
     // Moved and resized by the person, then option 0 starts the shell module.
+    // Later than a window manager would place the window: a move by the person.
+    std::this_thread::sleep_for(milliseconds(1200));
     ASSERT_TRUE(session_->XdoTool({"windowmove", std::to_string(window), "30", "40"}));
     ASSERT_TRUE(session_->XdoTool({"windowsize", std::to_string(window), "900", "700"}));
     fs::path module_menu = ChainToShellModule(*program, window);
@@ -349,6 +351,42 @@ TEST_F(WindowDesktopTest, AChainedProgramOpensItsWindowWhereTheLastOneWas) {
     ASSERT_TRUE(session_->GetGeometry(next, x, y, width, height));
     EXPECT_EQ((std::array{x, y, width, height}), (std::array{30, 40, 900, 700}));
     session_->RequestClose(next);
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+}
+
+// A window manager places a new window by its frame and may shift it further: the chained
+// programs' windows still open exactly where the first one is, without creeping.
+TEST_F(WindowDesktopTest, UnderAWindowManagerChainedWindowsStayWhereTheFirstOneIs) {
+    if (!SuiteBuilt()) GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
+    if (!session_->StartWindowManager()) GTEST_SKIP() << "twm is not installed";
+    auto program = StartMainMenu("100,100,640,480,0");
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
+    std::this_thread::sleep_for(milliseconds(300));  // the manager's placement settles
+    int first_x, first_y, width, height;
+    ASSERT_TRUE(session_->GetGeometry(window, first_x, first_y, width, height));
+
+    ASSERT_FALSE(ChainToShellModule(*program, window).empty()) << program->Stderr();
+    std::this_thread::sleep_for(milliseconds(300));
+    Window next = session_->WaitForWindow(kTitle, seconds(10));
+    int x, y;
+    ASSERT_TRUE(session_->GetGeometry(next, x, y, width, height));
+    EXPECT_EQ((std::array{x, y, width, height}), (std::array{first_x, first_y, 640, 480}));
+
+    Type(next, {"key", "Escape"});  // back to etapa-1
+    std::string events;
+    auto give_up = std::chrono::steady_clock::now() + seconds(10);
+    while (std::chrono::steady_clock::now() < give_up &&
+           (events = ReadText(program->capture_dir() / "events.log")).rfind("etapa-1 START") <
+               events.find("etapa0 START"))
+        std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
+    std::this_thread::sleep_for(milliseconds(300));
+    Window third = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_TRUE(session_->GetGeometry(third, x, y, width, height));
+    EXPECT_EQ((std::array{x, y}), (std::array{first_x, first_y}));
+    session_->RequestClose(third);
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
 }
 

@@ -130,21 +130,57 @@ std::unique_ptr<XSession> XSession::Start() {
     return std::make_unique<XSession>(pid, name, display);
 }
 
+bool XSession::StartWindowManager() {
+    if (manager_pid_ > 0) return true;
+    if (!OnPath("twm")) return false;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, STDIN_FILENO);
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+        setenv("DISPLAY", display_name_.c_str(), 1);
+        execlp("twm", "twm", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return false;
+    manager_pid_ = pid;
+    // It has taken over once it redirects the root window's children to itself.
+    for (int i = 0; i < 250; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, DefaultRootWindow(display_), &attributes) &&
+            (attributes.all_event_masks & SubstructureRedirectMask))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 XSession::~XSession() {
+    StopServer(manager_pid_);
     if (display_) XCloseDisplay(display_);
     StopServer(server_pid_);
 }
 
+// Under a window manager a program's window is a child of its frame, not of the root window.
+static void CollectWindowsTitled(Display* display, Window parent, const std::string& title,
+                                 int depth, std::vector<Window>& found) {
+    Window root_return, parent_return, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        if (WindowTitle(display, children[i]) == title) {
+            found.push_back(children[i]);
+        } else if (depth > 0) {
+            CollectWindowsTitled(display, children[i], title, depth - 1, found);
+        }
+    }
+    if (children) XFree(children);
+}
+
 std::vector<Window> XSession::TopLevelWindows(const std::string& title) {
     std::vector<Window> found;
-    Window root_return, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children,
-                    &count))
-        return found;
-    for (unsigned i = 0; i < count; ++i)
-        if (WindowTitle(display_, children[i]) == title) found.push_back(children[i]);
-    if (children) XFree(children);
+    CollectWindowsTitled(display_, DefaultRootWindow(display_), title, 2, found);
     return found;
 }
 

@@ -35,6 +35,8 @@ public:
     ~XSession();
 
     const std::string& display_name() const { return display_name_; }  // ":93"
+    // Starts twm, a window manager that frames and places windows, where it's installed.
+    bool StartWindowManager();
 
     // The top-level window titled `title` once it's mapped, or 0 at the timeout.
     Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
@@ -56,6 +58,7 @@ private:
     std::vector<Window> TopLevelWindows(const std::string& title);
 
     int server_pid_ = -1;
+    int manager_pid_ = -1;
     std::string display_name_;
     _XDisplay* display_ = nullptr;
 };
