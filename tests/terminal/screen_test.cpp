@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "common/module_frame.h"
 #include "console/backends/terminal/screen_writer.h"
 #include "console/capture.h"
@@ -157,6 +159,49 @@ TEST_F(TerminalScreenTest, AHandedOverScreenIsDrawnOverWithoutClearingUnlessTheL
         writer.Write(frame, 80, out);
         EXPECT_EQ(out.find("\x1b[2J") != std::string::npos, !same_layout);
         EXPECT_NE(out.find("UTILIDADES TOPOGRÁFICAS"), std::string::npos);
+    }
+}
+
+// Every terminal size, fitting or not, for each mode: the frame covers the grid, and no cursor
+// move leaves the terminal.
+TEST_F(TerminalScreenTest, AnyTerminalSizeStaysInsideTheTerminal) {
+    Start();
+    for (int mode : {9, 12, 13}) {
+        SetScreenMode(mode);
+        DrawLine(0, 0, 200, 150, 9, LineShape::FilledBox);
+        PrintText("Año");
+        const console::ScreenView view = console::Machine::Get().View();
+        for (int rows = 20; rows <= 90; rows += 7) {
+            for (int columns = 60; columns <= 280; columns += 23) {
+                SCOPED_TRACE("mode " + std::to_string(mode) + " at " + std::to_string(columns) +
+                             "×" + std::to_string(rows));
+                const auto layout = LayoutFor(*view.mode, rows, columns);
+                console::terminal::ScreenWriter writer;
+                std::string out;
+                if (!layout.fits) {
+                    writer.WriteTooSmall(layout, rows, columns, out);
+                    continue;
+                }
+                EXPECT_LE(layout.top + layout.grid_rows, rows);
+                EXPECT_LE(layout.left + layout.grid_columns, columns);
+                console::terminal::ScreenFrame frame(ColourDepth::Indexed256);
+                frame.Update(view, layout, true);
+                writer.Write(frame, columns, out);
+                for (size_t at = out.find("\x1b["); at != std::string::npos;
+                     at = out.find("\x1b[", at + 1)) {
+                    int row = 0, column = 0;
+                    char final_byte = 0;
+                    if (std::sscanf(out.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final_byte) ==
+                            3 &&
+                        final_byte == 'H') {
+                        EXPECT_GE(row, 1);
+                        EXPECT_LE(row, rows);
+                        EXPECT_GE(column, 1);
+                        EXPECT_LE(column, columns);
+                    }
+                }
+            }
+        }
     }
 }
 
