@@ -120,7 +120,8 @@ void WindowSurface::NoteMoved(int x, int y) {
     // The window manager's placement comes in the first moments after the window appears;
     // later moves are the person's.
     constexpr Uint32 kPlacementMilliseconds = 1000;
-    if (placement_noted_ || !shown_ || SDL_GetTicks() - shown_ticks_ > kPlacementMilliseconds)
+    if (placement_noted_ || !shown_ || IsFullScreen() ||
+        SDL_GetTicks() - shown_ticks_ > kPlacementMilliseconds)
         return;
     placement_noted_ = true;
     placement_shift_x_ = x - requested_x_;
