@@ -252,8 +252,10 @@ TEST_F(WindowDesktopTest, AFadeShowsEveryStepOfTheColourTable) {
 }
 
 TEST_F(WindowDesktopTest, PastingTypesTheClipboardsFirstLineUpToTheEndOfTheRow) {
-    auto program =
-        StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}});
+    // With SDL's own choice of sound system: the probe's bell, where no sound card is, must be
+    // silent on stderr too.
+    auto program = StartProgram(TestProgram("window-probe"),
+                                {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"}, {"SDL_AUDIODRIVER", ""}});
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Nombre:", seconds(10)).empty());
@@ -270,6 +272,7 @@ TEST_F(WindowDesktopTest, PastingTypesTheClipboardsFirstLineUpToTheEndOfTheRow) 
     // Once the line is read, Ctrl+V is an ordinary key again: the probe ignores it.
     Type(window, {"key", "ctrl+v", "Escape"});
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+    EXPECT_EQ(program->Stderr(), "");
 }
 
 // Without a place handed on, or with one off every display, the window opens centred at the
