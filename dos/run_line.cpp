@@ -6,6 +6,7 @@
 
 #include "console/cp850.h"
 #include "dos/buffer_terminal.h"
+#include "dos/command_help.h"
 #include "dos/commands/commands.h"
 #include "dos/dos_names.h"
 #include "dos/redirection.h"
@@ -82,7 +83,13 @@ bool NamesProgramFile(const DriveMap& drives, const std::string& word) {
 int RunOne(CommandContext& context, const CommandWords& words) {
     if (words.verb.size() == 2 && words.verb[1] == ':' && words.tail.find_first_not_of(' ') == std::string::npos)
         return RunChangeDrive(context, words);
-    if (CommandFunction run = FindCommand(words.verb)) return run(context, words);
+    if (CommandFunction run = FindCommand(words.verb)) {
+        if (words.HasSwitch("?")) {
+            context.terminal.WriteLine(CommandHelp(UpperDos(words.verb)));
+            return 0;
+        }
+        return run(context, words);
+    }
     if (NamesProgramFile(context.drives, words.first_word)) {
         context.terminal.WriteLine("Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí"_cp850);
         return 1;

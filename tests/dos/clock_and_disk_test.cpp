@@ -158,6 +158,7 @@ TEST_F(DiskTest, PromptCommandsAndDriveChanges) {
         {"c:\\campo\\datos\\etapa\\etapa0.exe", "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí\n"},
         {"xyz", "Comando o nombre de archivo no válido\n"},
         {"dir|xyz", "Comando o nombre de archivo no válido\n"},
+        {"rmdir /?", "Elimina un directorio vacío.\nRD [unidad:]ruta\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(cp850::ToUtf8(Run(c.line)), c.output) << c.line;
     EXPECT_EQ(drives_->CurrentDrive(), 'C');
