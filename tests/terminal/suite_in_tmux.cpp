@@ -16,9 +16,10 @@ SuiteInTmux::SuiteInTmux(const std::string& program, int columns, int rows,
     : tmux_(columns, rows) {
     capture_ = tmux_.folder() / "capture";
     const fs::path drive_c = fs::absolute(testing_support::CopyReadyDriveC());
-    const fs::path binary = fs::absolute(program.find('/') == std::string::npos
-                                             ? testing_support::BuildDir() / "bin" / program
-                                             : testing_support::BuildDir() / program);
+    const fs::path binary = fs::path(program).is_absolute() ? fs::path(program)
+                            : program.find('/') == std::string::npos
+                                ? fs::absolute(testing_support::BuildDir() / "bin" / program)
+                                : fs::absolute(testing_support::BuildDir() / program);
     std::string variables = "CAMPO_DISPLAY=terminal CAMPO_DRIVE_C=" + ShellQuote(drive_c.string()) +
                             " CAMPO_CAPTURE=" + ShellQuote(capture_.string()) +
                             " CAMPO_CLOCK=2026-03-04T10:00:00";

@@ -21,7 +21,8 @@ public:
     // Prints this line before the program starts, to see that the screen comes back after.
     static constexpr const char* kLineBefore = "antes del programa";
 
-    // `program` names one of build/bin, or a path below the build folder ("tests/…").
+    // `program` names one of build/bin, a path below the build folder ("tests/…"), or an
+    // absolute path.
     SuiteInTmux(const std::string& program, int columns = 80, int rows = 25,
                 const std::map<std::string, std::string>& environment = {});
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "tests/support/headless_run.h"
 #include "tests/terminal/suite_in_tmux.h"
@@ -139,6 +143,32 @@ TEST_F(TerminalInTmux, TheErrorReportStaysOnScreenAndItsStandardErrorComesAfter)
     suite.tmux().Keys({"x"});
     ExpectTerminalRestored(suite, 1);
     EXPECT_TRUE(suite.WaitForText("etapa-1: ")) << JoinLines(suite.tmux().Screen());
+}
+
+// The main menu's own folder, in which etapa0 is a file that can't be run: the chain fails
+// after the terminal was handed over, and the error report must still show cleanly.
+TEST_F(TerminalInTmux, AChainThatFailsLeavesTheScreenWhole) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("campo-bin-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(testing_support::BuildDir() / "bin" / "etapa-1", folder / "etapa-1",
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream broken(folder / "etapa0");
+        broken << "not a program\n";
+    }
+    std::filesystem::permissions(folder / "etapa0", std::filesystem::perms::owner_all);
+    SuiteInTmux suite((folder / "etapa-1").string());
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
+    suite.tmux().Keys({"Enter"});
+    ASSERT_TRUE(suite.WaitForText("Menú principal"));
+    suite.tmux().Keys({"0"});
+    ASSERT_TRUE(suite.WaitForText("Pulse una tecla para volver al sistema."))
+        << JoinLines(suite.tmux().Screen());
+    ExpectPaneShowsCapture(suite, "error report after a failed chain");
+    suite.tmux().Keys({"x"});
+    ExpectTerminalRestored(suite, 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(TerminalInTmux, ThePresentationShowsPicturesAndF3HandsOverToTheMenu) {

@@ -59,15 +59,18 @@ public:
     }
 
     void Present(const ScreenView& view) override {
+        ResumeIfHandedOver();
         copy_.Absorb(view);
         if (Now() >= last_draw_ + kFrameSeconds) Draw();
     }
 
     WaitOutcome WaitForInput(double deadline, WaitKind kind, KeySink& sink) override {
+        ResumeIfHandedOver();
         return Wait(deadline, sink, true) ? WaitOutcome::Input : WaitOutcome::Timeout;
     }
 
     void WaitForNextFrame(const ScreenView& view, KeySink& sink) override {
+        ResumeIfHandedOver();
         copy_.Absorb(view);
         const double tick = (std::floor(Now() / kFrameSeconds) + 1) * kFrameSeconds;
         Wait(tick, sink, false);
@@ -85,12 +88,23 @@ public:
             handover.columns = columns_;
             handover.pending_input = decoder_.Pending();
             session_->HandOver(std::move(handover));
+            handed_over_ = true;
         } else {
             session_->Restore();
         }
     }
 
 private:
+    // Still here after handing over: the next program failed to start, and whatever was
+    // written to standard error meanwhile went over the screen. Draw it all again.
+    void ResumeIfHandedOver() {
+        if (!handed_over_) return;
+        handed_over_ = false;
+        session_->ResumeAfterFailedHandOver();
+        writer_.RequireClear();
+        force_draw_ = true;
+    }
+
     bool Fits() const {
         if (!copy_.HasView()) return true;
         return LayoutFor(*copy_.View().mode, rows_, columns_).fits;
@@ -251,6 +265,7 @@ private:
     double last_draw_ = -1, last_input_ = 0;
     bool too_small_shown_ = false;
     bool force_draw_ = false;
+    bool handed_over_ = false;
 };
 
 }  // namespace

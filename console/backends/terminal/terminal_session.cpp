@@ -278,4 +278,9 @@ void TerminalSession::HandOver(Handover handover) {
     }
 }
 
+void TerminalSession::ResumeAfterFailedHandOver() {
+    unsetenv(kHandoverVariable);
+    CaptureStandardError();
+}
+
 }  // namespace console::terminal

@@ -52,6 +52,8 @@ public:
     void Restore();
     // Another program of the suite follows: the screen and modes stay.
     void HandOver(Handover handover);
+    // The next program could not be started: this one goes on, with the terminal still its.
+    void ResumeAfterFailedHandOver();
 
 private:
     TerminalSession() = default;
