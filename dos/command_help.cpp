@@ -1,6 +1,7 @@
 #include "dos/command_help.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "console/cp850.h"
@@ -32,6 +33,7 @@ constexpr std::array kHelp = {
                  "  F10 o Alt con A, E o B abren los menús Archivo, Edición y Buscar."_cp850},
     Help{"EXIT", "Sale del intérprete de órdenes."_cp850},
     Help{"FORMAT", "Da formato a un disco de la unidad A: o B:.\nFORMAT unidad: [/U]   /U no guarda lo que había."_cp850},
+    Help{"HELP", "Muestra las órdenes; orden /? muestra la ayuda de una de ellas.\nHELP [orden]"_cp850},
     Help{"LABEL", "Muestra o cambia la etiqueta de volumen de un disco.\nLABEL [unidad:][etiqueta]   (11 caracteres como máximo)"_cp850},
     Help{"MD", "Crea un directorio.\nMD [unidad:]ruta"_cp850},
     Help{"MORE", "Muestra un texto pantalla por pantalla.\norden | MORE   MORE < archivo   MORE archivo"_cp850},
@@ -50,6 +52,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kAliases 
 }};
 
 }  // namespace
+
+std::string CommandList() {
+    std::string text;
+    for (const auto& [name, help] : kHelp) {
+        std::string padded(name);
+        padded.resize(10, ' ');
+        text.append(padded).append(help.substr(0, help.find('\n'))).append("\n");
+    }
+    return text;
+}
 
 std::string_view CommandHelp(std::string_view upper_name) {
     for (const auto& [alias, name] : kAliases)

@@ -36,6 +36,7 @@ constexpr std::array kCommands = {
     CommandEntry{"ERASE", RunDelete},
     CommandEntry{"EXIT", RunExit},
     CommandEntry{"FORMAT", RunFormat},
+    CommandEntry{"HELP", RunHelp},
     CommandEntry{"LABEL", RunLabel},
     CommandEntry{"MD", RunMakeDirectory},
     CommandEntry{"MKDIR", RunMakeDirectory},

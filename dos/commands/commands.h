@@ -22,6 +22,7 @@ int RunDiskcopy(CommandContext& context, const CommandWords& words);
 int RunLabel(CommandContext& context, const CommandWords& words);
 int RunEdit(CommandContext& context, const CommandWords& words);
 int RunVer(CommandContext& context, const CommandWords& words);
+int RunHelp(CommandContext& context, const CommandWords& words);
 int RunEcho(CommandContext& context, const CommandWords& words);
 int RunCls(CommandContext& context, const CommandWords& words);
 int RunExit(CommandContext& context, const CommandWords& words);

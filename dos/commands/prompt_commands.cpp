@@ -1,6 +1,7 @@
 // The small commands a person at the prompt expects: ver, echo, cls, exit, cd, vol, type.
 
 #include "console/cp850.h"
+#include "dos/command_help.h"
 #include "dos/commands/commands.h"
 #include "dos/dos_names.h"
 #include "dos/volume.h"
@@ -12,6 +13,20 @@ namespace dos {
 int RunVer(CommandContext& context, const CommandWords&) {
     context.terminal.WriteLine();
     context.terminal.WriteLine("Intérprete de órdenes de CampoMAX 1.0, compatible con MS-DOS 6"_cp850);
+    return 0;
+}
+
+int RunHelp(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) {
+        context.terminal.Write(CommandList());
+        return 0;
+    }
+    std::string_view help = CommandHelp(UpperDos(words.arguments[0]));
+    if (help.empty()) {
+        context.terminal.WriteLine("No hay ayuda para esa orden"_cp850);
+        return 1;
+    }
+    context.terminal.WriteLine(help);
     return 0;
 }
 

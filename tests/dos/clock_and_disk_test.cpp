@@ -159,6 +159,7 @@ TEST_F(DiskTest, PromptCommandsAndDriveChanges) {
         {"xyz", "Comando o nombre de archivo no válido\n"},
         {"dir|xyz", "Comando o nombre de archivo no válido\n"},
         {"rmdir /?", "Elimina un directorio vacío.\nRD [unidad:]ruta\n"},
+        {"help rd", "Elimina un directorio vacío.\nRD [unidad:]ruta\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(cp850::ToUtf8(Run(c.line)), c.output) << c.line;
     EXPECT_EQ(drives_->CurrentDrive(), 'C');
