@@ -4,6 +4,7 @@
 #include "dos/command_help.h"
 #include "dos/commands/commands.h"
 #include "dos/dos_names.h"
+#include "dos/pager.h"
 #include "dos/volume.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +19,11 @@ int RunVer(CommandContext& context, const CommandWords&) {
 
 int RunHelp(CommandContext& context, const CommandWords& words) {
     if (words.arguments.empty()) {
-        context.terminal.Write(CommandList());
+        // A screenful at a time: the list is longer than the screen.
+        Pager pager(context, context.terminal.Rows() - 1, "-- Más --"_cp850.data(), true);
+        std::string list = CommandList();
+        for (size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos; start = end + 1)
+            if (!pager.Line(std::string_view(list).substr(start, end - start))) return 1;
         return 0;
     }
     std::string_view help = CommandHelp(UpperDos(words.arguments[0]));
