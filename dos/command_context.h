@@ -21,6 +21,7 @@ struct CommandContext {
     const std::string* piped_input = nullptr;  // the output of the command before "|"
     bool interactive = false;                  // at the prompt, rather than one line of a program
     bool exit_requested = false;
+    bool echo_off = false;  // ECHO OFF: the prompt shows no prompt text
     // The DOS clock as a host time, when the console runs one: files the interpreter makes are
     // stamped with it, so a date set with date shows in dir. Without it the host's time stays.
     std::function<std::time_t()> dos_clock = {};

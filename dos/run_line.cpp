@@ -111,6 +111,10 @@ int RunLine(CommandContext& context, std::string_view line) {
             context.terminal.WriteLine("Error de sintaxis"_cp850);
             return 1;
         }
+        // "@" before a command only hides its echo in a batch file; at the prompt it goes.
+        if (size_t first = redirected->command.find_first_not_of(" \t");
+            first != std::string::npos && redirected->command[first] == '@')
+            redirected->command.erase(first, 1);
         CommandWords words = ParseCommand(redirected->command);
         if (words.empty()) {
             if (commands.size() > 1) {
@@ -134,8 +138,10 @@ int RunLine(CommandContext& context, std::string_view line) {
         CommandContext step{to_screen ? context.terminal : buffer, context.drives, has_input ? &input : nullptr,
                             context.interactive};
         step.dos_clock = context.dos_clock;
+        step.echo_off = context.echo_off;
         result = RunOne(step, words);
         context.exit_requested = context.exit_requested || step.exit_requested;
+        context.echo_off = step.echo_off;
         piped = buffer.text();
         if (redirected->output) {
             if (!WriteRedirectedOutput(context, *redirected->output, piped, redirected->append)) return 1;
@@ -149,7 +155,7 @@ void RunPrompt(CommandContext& context) {
     while (!context.exit_requested) {
         char drive = context.drives.CurrentDrive();
         std::string prompt = std::string(1, drive) + ":" + UpperDos(context.drives.CurrentDirectory(drive)) + ">";
-        context.terminal.Write(prompt);
+        if (!context.echo_off) context.terminal.Write(prompt);
         std::string line = context.terminal.ReadLine();
         (void)RunLine(context, line);
         context.terminal.TakeBreakRequest();

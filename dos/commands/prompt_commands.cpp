@@ -41,8 +41,15 @@ int RunEcho(CommandContext& context, const CommandWords& words) {
     if (!text.empty() && (text.front() == ' ' || text.front() == '.' || text.front() == '\t')) text.remove_prefix(1);
     bool blank = text.find_first_not_of(" \t") == std::string_view::npos;
     if (blank && words.tail.empty()) {
-        context.terminal.WriteLine("ECHO está activado"_cp850);
+        context.terminal.WriteLine(context.echo_off ? "ECHO está desactivado"_cp850 : "ECHO está activado"_cp850);
         return 0;
+    }
+    if (words.arguments.size() == 1 && words.tail.front() == ' ') {
+        std::string setting = UpperDos(words.arguments[0]);
+        if (setting == "ON" || setting == "OFF") {
+            context.echo_off = setting == "OFF";
+            return 0;
+        }
     }
     context.terminal.WriteLine(text);
     return 0;

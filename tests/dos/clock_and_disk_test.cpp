@@ -165,6 +165,18 @@ TEST_F(DiskTest, PromptCommandsAndDriveChanges) {
     EXPECT_EQ(drives_->CurrentDrive(), 'C');
 }
 
+TEST_F(DiskTest, EchoOffHidesThePromptUntilEchoOn) {
+    terminal_.Type("@echo off\necho\ncd\necho on\nexit\n");
+    dos::CommandContext context{terminal_, *drives_};
+    dos::RunPrompt(context);
+    EXPECT_EQ(cp850::ToUtf8(terminal_.output),
+              "C:\\>@echo off\n\n"
+              "echo\nECHO está desactivado\n\n"
+              "cd\nC:\\\n\n"
+              "echo on\n\n"
+              "C:\\>exit\n");
+}
+
 TEST_F(DiskTest, PromptRunsUntilExit) {
     terminal_.Type("cd obras\nver\nexit\n");
     MakeFile("OBRAS/X.TXT");
