@@ -330,25 +330,37 @@ TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
 }
 
-TEST_F(WindowDesktopTest, AChainedProgramOpensItsWindowWhereTheLastOneWas) {
+TEST_F(WindowDesktopTest, AChainedProgramOpensItsWindowWhereTheLastOneWasWithoutAGap) {
     if (!SuiteBuilt()) GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
     auto program = StartMainMenu("0,0,640,480,0");
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
-    // Moved and resized by the person, then option 0 starts the shell module.
-    // Later than a window manager would place the window: a move by the person.
+    // Moved and resized by the person (later than a window manager would place it).
     std::this_thread::sleep_for(milliseconds(1200));
     ASSERT_TRUE(session_->XdoTool({"windowmove", std::to_string(window), "30", "40"}));
     ASSERT_TRUE(session_->XdoTool({"windowsize", std::to_string(window), "900", "700"}));
-    fs::path module_menu = ChainToShellModule(*program, window);
-    ASSERT_FALSE(module_menu.empty()) << program->Stderr();
-    // The process stays and its image is replaced, so the X server may give the new window the
-    // old one's id: it is known by what it shows.
-    Window next = session_->WaitForWindow(kTitle, seconds(10));
-    ASSERT_NE(next, 0u);
+    Type(window, {"key", "space"});
+    ASSERT_FALSE(
+        WaitForSnapshotWith(program->capture_dir(), "Shell de MS-DOS", seconds(10)).empty());
+
+    // Option 0 starts the shell module. From the key on, some window of the suite is on the
+    // screen at every moment: the first one goes only once the next one shows.
+    Type(window, {"key", "0"});
+    bool gap = false;
+    Window next = 0;
+    auto give_up = std::chrono::steady_clock::now() + seconds(10);
+    while (next == 0 && std::chrono::steady_clock::now() < give_up) {
+        std::vector<Window> shown = session_->ViewableWindows(kTitle);
+        gap = gap || shown.empty();
+        if (shown.size() == 1 && shown[0] != window) next = shown[0];
+    }
+    ASSERT_NE(next, 0u) << program->Stderr();
+    EXPECT_FALSE(gap) << "for a moment no window was on the screen";
+    fs::path module_menu =
+        WaitForSnapshotWith(program->capture_dir(), "Operaciones con archivos", seconds(10));
+    ASSERT_FALSE(module_menu.empty());
     EXPECT_EQ(WaitUntilWindowShows(next, module_menu), 0);
-    EXPECT_EQ(session_->CountWindows(kTitle), 1) << "the first program's window stayed";
     EXPECT_EQ(program->StartEnvironment("CAMPO_WINDOW_PLACE"), "30,40,900,700,0");
     int x, y, width, height;
     ASSERT_TRUE(session_->GetGeometry(next, x, y, width, height));

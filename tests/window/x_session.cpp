@@ -187,18 +187,26 @@ std::vector<Window> XSession::TopLevelWindows(const std::string& title) {
 Window XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
     auto give_up = std::chrono::steady_clock::now() + timeout;
     do {
-        for (Window window : TopLevelWindows(title)) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display_, window, &attributes) &&
-                attributes.map_state == IsViewable)
-                return window;
-        }
+        const std::vector<Window> windows = TopLevelWindows(title);
+        XWindowAttributes attributes;
+        if (windows.size() == 1 && XGetWindowAttributes(display_, windows[0], &attributes) &&
+            attributes.map_state == IsViewable)
+            return windows[0];
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < give_up);
     return 0;
 }
 
-int XSession::CountWindows(const std::string& title) { return int(TopLevelWindows(title).size()); }
+std::vector<Window> XSession::ViewableWindows(const std::string& title) {
+    std::vector<Window> shown;
+    for (Window window : TopLevelWindows(title)) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            shown.push_back(window);
+    }
+    return shown;
+}
 
 bool XSession::GetGeometry(Window window, int& x, int& y, int& width, int& height) {
     XWindowAttributes attributes;

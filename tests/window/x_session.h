@@ -38,10 +38,12 @@ public:
     // Starts twm, a window manager that frames and places windows, where it's installed.
     bool StartWindowManager();
 
-    // The top-level window titled `title` once it's mapped, or 0 at the timeout.
+    // The window titled `title` once it is the only one so titled and it's mapped, or 0 at the
+    // timeout. A chained program's window takes over from the last one's: this waits until
+    // the last one has gone.
     Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
-    // How many top-level windows with this title there are, mapped or not.
-    int CountWindows(const std::string& title);
+    // The mapped windows so titled, at this moment.
+    std::vector<Window> ViewableWindows(const std::string& title);
     // Geometry relative to the root window.
     bool GetGeometry(Window window, int& x, int& y, int& width, int& height);
     Picture Grab(Window window);

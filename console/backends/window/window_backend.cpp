@@ -16,6 +16,7 @@
 #include "console/backends/window/frame_picture.h"
 #include "console/backends/window/screenshot.h"
 #include "console/backends/window/window_geometry.h"
+#include "console/backends/window/window_handoff.h"
 #include "console/backends/window/window_keys.h"
 #include "console/backends/window/window_place.h"
 #include "console/backends/window/window_surface.h"
@@ -31,8 +32,10 @@ constexpr double kBlinkHalfPeriodSeconds = 8.0 / 70.0;
 
 class WindowBackend final : public Backend {
 public:
-    explicit WindowBackend(std::unique_ptr<window::WindowSurface> surface)
-        : surface_(std::move(surface)), start_(std::chrono::steady_clock::now()) {}
+    WindowBackend(std::unique_ptr<window::WindowSurface> surface, int previous_window)
+        : surface_(std::move(surface)),
+          start_(std::chrono::steady_clock::now()),
+          previous_window_(previous_window) {}
 
     std::string Name() const override { return "window"; }
     bool HasPerson() const override { return true; }
@@ -94,6 +97,7 @@ public:
             // until exec replaces it, so nothing flashes in between.
             std::string place = window::FormatWindowPlace(surface_->Place());
             setenv(window::kPlaceVariable, place.c_str(), 1);
+            window::KeepWindowAcrossExec(surface_->sdl_window());
             return;
         }
         surface_.reset();
@@ -128,6 +132,7 @@ private:
                              "No se puede guardar la captura de pantalla en la carpeta actual\n");
         }
         surface_->Draw(cursor, screenshot ? &*screenshot : nullptr);
+        window::ReleasePreviousWindow(previous_window_);  // this window covers it now
         needs_drawing_ = false;
         cursor_drawn_lit_ = lit;
     }
@@ -247,14 +252,19 @@ private:
     uint16_t last_key_down_mod_ = KMOD_NONE;  // the text event of a key comes after its key-down
     uint32_t cursor_colour_ = 0xFFAAAAAAu;
     double last_frame_end_ = 0;
+    int previous_window_;  // the chaining program's display connection, until the first draw
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend() {
+    int previous_window = window::TakePreviousWindowConnection();
     std::unique_ptr<window::WindowSurface> surface = window::OpenWindowSurface();
-    if (!surface) return nullptr;
-    return std::make_unique<WindowBackend>(std::move(surface));
+    if (!surface) {
+        window::ReleasePreviousWindow(previous_window);
+        return nullptr;
+    }
+    return std::make_unique<WindowBackend>(std::move(surface), previous_window);
 }
 
 }  // namespace console

@@ -35,6 +35,7 @@ public:
     // picture as shown into `screenshot` when given. The window appears at its first draw.
     void Draw(const CursorMark& cursor, const std::filesystem::path* screenshot);
     void ToggleFullScreen();
+    SDL_Window* sdl_window() const { return window_; }
     // The window was moved to (x, y), by the window manager placing it or by the person.
     void NoteMoved(int x, int y);
     WindowPlace Place() const;
