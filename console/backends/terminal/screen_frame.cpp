@@ -27,6 +27,7 @@ void ScreenFrame::Update(const ScreenView& view, const Layout& layout, bool ever
         layout_ = layout;
         cells_.assign(size_t(layout.grid_rows) * layout.grid_columns, TermCell{});
         looks_.assign(layout.picture ? 0 : size_t(mode.rows) * mode.columns, TextLook{});
+        histograms_.assign(layout.picture ? cells_.size() * 2 : 0, Histogram{});
         if (layout.picture) MapTextCells(view);
     }
     const bool recolour = everything || view.dac_changed;
@@ -50,7 +51,7 @@ void ScreenFrame::Update(const ScreenView& view, const Layout& layout, bool ever
         cursor_row_ = view.cursor_row - 1;
         cursor_column_ = view.cursor_column - 1;
     } else {
-        everything = recolour;
+        // Cells whose pixels changed; with a new colour table every cell is recoloured.
         std::vector<uint8_t> dirty(cells_.size(), everything ? 1 : 0);
         if (!everything)
             for (int row = 1; row <= mode.rows; ++row)
@@ -59,11 +60,12 @@ void ScreenFrame::Update(const ScreenView& view, const Layout& layout, bool ever
         for (int gr = 0; gr < layout.grid_rows; ++gr)
             for (int gc = 0; gc < layout.grid_columns; ++gc) {
                 const size_t i = size_t(gr) * layout.grid_columns + gc;
-                if (!dirty[i]) continue;
+                if (!dirty[i] && !recolour) continue;
                 const int text = text_cell_at_[i];
+                const TermCell picture = PictureCell(view, gr, gc, dirty[i] != 0);
                 cells_[i] = text >= 0 && view.cells[size_t(text)].has_text
                                 ? TextCell(view, view.cells[size_t(text)])
-                                : PictureCell(view, gr, gc);
+                                : picture;
             }
         const int cursor_grid = grid_cell_of_text_[size_t(view.cursor_row - 1) * mode.columns +
                                                    (view.cursor_column - 1)];
@@ -144,43 +146,52 @@ ScreenFrame::TextLook ScreenFrame::LookOf(const ScreenView& view, int row, int c
     return {ClassifyCell(view, row, column), uint8_t(lit), 0};
 }
 
-TermCell ScreenFrame::PictureCell(const ScreenView& view, int grid_row, int grid_column) const {
+TermCell ScreenFrame::PictureCell(const ScreenView& view, int grid_row, int grid_column,
+                                  bool pixels_changed) {
     const ModeInfo& mode = *view.mode;
     const int x0 = grid_column * mode.width / layout_.grid_columns;
-    const int x1 = std::max(x0 + 1, (grid_column + 1) * mode.width / layout_.grid_columns);
+    const int x1 = std::min(
+        mode.width, std::max(x0 + 1, (grid_column + 1) * mode.width / layout_.grid_columns));
     auto half = [&](int half_row) {
         const int half_rows = layout_.grid_rows * 2;
         const int y0 = half_row * mode.height / half_rows;
-        const int y1 = std::max(y0 + 1, (half_row + 1) * mode.height / half_rows);
-        bool uniform = false;
-        uint8_t value = 0;
-        Rgb8 average = AverageColour(view, x0, std::min(x1, mode.width), y0,
-                                     std::min(y1, mode.height), uniform, value);
-        return uniform ? ColourOfValue(view, value) : NearestColour(average, depth_);
+        const int y1 =
+            std::min(mode.height, std::max(y0 + 1, (half_row + 1) * mode.height / half_rows));
+        Histogram& histogram = histograms_[size_t(half_row) * layout_.grid_columns + grid_column];
+        if (pixels_changed) CountPixels(view, x0, x1, y0, y1, histogram);
+        return HalfColour(view, histogram);
     };
     TermCell cell{kUpperHalfBlock, half(grid_row * 2), half(grid_row * 2 + 1)};
     if (cell.foreground == cell.background) cell.glyph = U' ';
     return cell;
 }
 
-Rgb8 ScreenFrame::AverageColour(const ScreenView& view, int x0, int x1, int y0, int y1,
-                                bool& uniform, uint8_t& value) const {
-    unsigned red = 0, green = 0, blue = 0, count = 0;
-    value = view.PixelAt(x0, y0);
-    uniform = true;
+// Half a grid cell remembers how many of its pixels have each value, so that a new colour
+// table (each step of a fade) costs a sum over the values instead of a look at every pixel.
+void ScreenFrame::CountPixels(const ScreenView& view, int x0, int x1, int y0, int y1,
+                              Histogram& histogram) const {
+    std::array<uint16_t, 256> counts{};
+    histogram.counts.clear();
     for (int y = y0; y < y1; ++y) {
         const uint8_t* line = &view.pixels[size_t(y) * view.mode->width];
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t v = line[x];
-            uniform = uniform && v == value;
-            const Rgb8 rgb = rgb_[v];
-            red += rgb.red;
-            green += rgb.green;
-            blue += rgb.blue;
-            ++count;
-        }
+        for (int x = x0; x < x1; ++x)
+            if (counts[line[x]]++ == 0) histogram.counts.emplace_back(line[x], 0);
     }
-    return {uint8_t(red / count), uint8_t(green / count), uint8_t(blue / count)};
+    for (auto& [v, n] : histogram.counts) n = counts[v];
+    histogram.total = unsigned((x1 - x0) * (y1 - y0));
+}
+
+TermColour ScreenFrame::HalfColour(const ScreenView& view, const Histogram& histogram) const {
+    if (histogram.counts.size() == 1) return ColourOfValue(view, histogram.counts[0].first);
+    unsigned red = 0, green = 0, blue = 0;
+    for (auto [v, n] : histogram.counts) {
+        red += n * rgb_[v].red;
+        green += n * rgb_[v].green;
+        blue += n * rgb_[v].blue;
+    }
+    const unsigned total = std::max(1u, histogram.total);
+    return NearestColour({uint8_t(red / total), uint8_t(green / total), uint8_t(blue / total)},
+                         depth_);
 }
 
 }  // namespace console::terminal

@@ -47,17 +47,23 @@ private:
     TextLook LookOf(const ScreenView& view, int row, int column) const;
     TermCell Coloured(const ScreenView& view, const TextLook& look) const;
     TermCell TextCell(const ScreenView& view, const Cell& cell) const;
-    TermCell PictureCell(const ScreenView& view, int grid_row, int grid_column) const;
-    // The average colour of the pixels in [x0, x1) × [y0, y1), and whether they were all one value.
-    Rgb8 AverageColour(const ScreenView& view, int x0, int x1, int y0, int y1, bool& uniform,
-                       uint8_t& value) const;
+    struct Histogram {
+        std::vector<std::pair<uint8_t, uint16_t>> counts;  // the values present, how many of each
+        unsigned total = 0;
+    };
+    TermCell PictureCell(const ScreenView& view, int grid_row, int grid_column,
+                         bool pixels_changed);
+    void CountPixels(const ScreenView& view, int x0, int x1, int y0, int y1,
+                     Histogram& histogram) const;
+    TermColour HalfColour(const ScreenView& view, const Histogram& histogram) const;
     void MarkPictureCellsOf(int text_row, int text_column, std::vector<uint8_t>& dirty) const;
 
     ColourDepth depth_;
     const ModeInfo* mode_info_ = nullptr;
     Layout layout_;
     std::vector<TermCell> cells_;
-    std::vector<TextLook> looks_;  // mode 9: per text cell
+    std::vector<TextLook> looks_;        // mode 9: per text cell
+    std::vector<Histogram> histograms_;  // picture modes: per half of a grid cell, by grid row
     // Picture modes: for each grid cell, the text cell drawn there as a character, or -1.
     std::vector<int> text_cell_at_;
     std::vector<int> grid_cell_of_text_;  // and for each text cell, its grid cell
