@@ -76,7 +76,9 @@ std::optional<ScriptKey> KeyScript::Next() {
             char* end = nullptr;
             double seconds = std::strtod(name.c_str() + 4, &end);
             // An endless or absurdly long wait would push the DOS clock past any date it can show.
-            if (end != name.c_str() + 4 && seconds >= 0 && seconds <= kLongestWaitSeconds) {
+            // The bound holds for all the waits before one key, so that what a chained program is
+            // handed of them (one {WAIT}) is taken again.
+            if (end != name.c_str() + 4 && seconds >= 0 && next.wait_before + seconds <= kLongestWaitSeconds) {
                 next.wait_before += seconds;
                 next.text += "{" + name + "}";
                 continue;
