@@ -15,7 +15,8 @@ SuiteInTmux::SuiteInTmux(const std::string& program, int columns, int rows,
                          const std::map<std::string, std::string>& environment)
     : tmux_(columns, rows) {
     capture_ = tmux_.folder() / "capture";
-    const fs::path drive_c = fs::absolute(testing_support::CopyReadyDriveC());
+    drive_c_ = fs::absolute(testing_support::CopyReadyDriveC());
+    const fs::path& drive_c = drive_c_;
     const fs::path binary = fs::path(program).is_absolute() ? fs::path(program)
                             : program.find('/') == std::string::npos
                                 ? fs::absolute(testing_support::BuildDir() / "bin" / program)
@@ -30,6 +31,16 @@ SuiteInTmux::SuiteInTmux(const std::string& program, int columns, int rows,
                 "; stty -g > modes-before; printf '%s\\n' '" + kLineBefore + "'; sh -c " +
                 ShellQuote(run) + "; echo $? > status.tmp; mv status.tmp status; " +
                 "stty -g > modes-after; exec sleep 600");
+}
+
+bool (*keep_files_afterwards)() = [] { return false; };
+
+SuiteInTmux::~SuiteInTmux() {
+    tmux_.Stop();
+    if (keep_files_afterwards()) return;
+    std::error_code error;
+    fs::remove_all(tmux_.folder(), error);
+    fs::remove_all(drive_c_, error);  // a folder of its own, made for this run
 }
 
 std::optional<testing_support::Snapshot> SuiteInTmux::LatestSnapshotFile() const {

@@ -26,6 +26,12 @@ public:
     SuiteInTmux(const std::string& program, int columns = 80, int rows = 25,
                 const std::map<std::string, std::string>& environment = {});
 
+    // Removes the session's folder and the drive copy, unless `keep_files_afterwards` says to
+    // keep them for a look (after a failure).
+    ~SuiteInTmux();
+    SuiteInTmux(const SuiteInTmux&) = delete;
+    SuiteInTmux& operator=(const SuiteInTmux&) = delete;
+
     TmuxSession& tmux() { return tmux_; }
 
     // The text of the latest snapshot in the capture, without trailing blanks, or nothing.
@@ -48,7 +54,11 @@ private:
     std::string Read(const std::string& name) const;
     TmuxSession tmux_;
     std::filesystem::path capture_;
+    std::filesystem::path drive_c_;
 };
+
+// Set by tests: whether to keep the files of a run once it is over.
+extern bool (*keep_files_afterwards)();
 
 // Lines as one text, for messages of failed expectations.
 std::string JoinLines(const std::vector<std::string>& lines);

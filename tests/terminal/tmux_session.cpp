@@ -67,8 +67,9 @@ TmuxSession::TmuxSession(int columns, int rows) : columns_(columns), rows_(rows)
     socket_ = folder_ / "socket";
 }
 
-TmuxSession::~TmuxSession() {
-    // The folder stays, with the capture, for a look after a failure.
+TmuxSession::~TmuxSession() { Stop(); }
+
+void TmuxSession::Stop() {
     RunCommand({"tmux", "-S", socket_.string(), "kill-server"}, nullptr, true);
 }
 

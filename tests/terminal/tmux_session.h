@@ -30,6 +30,8 @@ public:
     // Text pasted, bracketed where the program asked for it.
     void Paste(const std::string& text);
     void Resize(int columns, int rows);
+    // Ends the server and what runs in it (the destructor does too).
+    void Stop();
 
     // The pane's lines, without trailing blanks; with `escapes`, with its colours as SGR.
     std::vector<std::string> Screen(bool escapes = false);

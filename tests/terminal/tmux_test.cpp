@@ -22,6 +22,7 @@ class TerminalInTmux : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+        terminal_test::keep_files_afterwards = [] { return ::testing::Test::HasFailure(); };
     }
 
     static void ExpectPaneShowsCapture(SuiteInTmux& suite, const std::string& step) {
@@ -143,6 +144,7 @@ TEST_F(TerminalInTmux, TheErrorReportStaysOnScreenAndItsStandardErrorComesAfter)
     suite.tmux().Keys({"x"});
     ExpectTerminalRestored(suite, 1);
     EXPECT_TRUE(suite.WaitForText("etapa-1: ")) << JoinLines(suite.tmux().Screen());
+    if (!HasFailure()) std::filesystem::remove_all(drive_c);
 }
 
 // The main menu's own folder, in which etapa0 is a file that can't be run: the chain fails
@@ -168,7 +170,7 @@ TEST_F(TerminalInTmux, AChainThatFailsLeavesTheScreenWhole) {
     ExpectPaneShowsCapture(suite, "error report after a failed chain");
     suite.tmux().Keys({"x"});
     ExpectTerminalRestored(suite, 1);
-    std::filesystem::remove_all(folder);
+    if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
 TEST_F(TerminalInTmux, ThePresentationShowsPicturesAndF3HandsOverToTheMenu) {
