@@ -24,6 +24,7 @@ TEST(KeyScriptWaits, OnlyFiniteWaitsWithinACenturyAreKept) {
         {"{WAIT inf}x", 0},   {"{WAIT infinity}x", 0},
         {"{WAIT 1e300}x", 0}, {"{WAIT nan}x", 0},
         {"{WAIT -1}x", 0},    {"{WAIT 1e9}{WAIT 1e300}x", 1e9},
+        {"{WAIT 3e9}{WAIT 3e9}x", 3e9},  // the century bounds all the waits before one key
     };
     for (const auto& [script, wait] : cases) {
         SCOPED_TRACE(script);
