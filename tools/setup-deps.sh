@@ -11,6 +11,7 @@ packages=(
   fonts-dancingscript
   tmux xvfb xdotool xauth
   libncurses-dev
+  twm libx11-dev
   clang libclang-rt-14-dev
 )
 
