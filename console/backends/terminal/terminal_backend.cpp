@@ -29,6 +29,7 @@ namespace {
 
 // How long a lone ESC waits for the rest of a sequence before it counts as the Escape key.
 constexpr double kEscapeDelaySeconds = 0.075;
+constexpr size_t kSynchronizedUpdateBytes = 1024;
 
 class TerminalBackend final : public Backend {
 public:
@@ -130,6 +131,9 @@ private:
             writer_.Write(frame_, columns_, out);
             copy_.MarkShown();
         }
+        // A large change goes out as one synchronized update where the terminal knows the mode
+        // (others ignore it), so a fade step or a new screen never shows half drawn.
+        if (out.size() > kSynchronizedUpdateBytes) out = "\x1b[?2026h" + out + "\x1b[?2026l";
         session_->Write(out);
     }
 
