@@ -47,7 +47,9 @@ fs::path TemporaryBeside(const fs::path& target) {
 
 // Appends all of `in` to `out`, through the kernel's copy call where the host allows it.
 bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_number) {
-    constexpr size_t kChunk = size_t(64) << 20;
+    // Large steps, as few calls as cp makes, yet a Ctrl+C is seen within a second or so.
+    constexpr size_t kChunk = size_t(512) << 20;
+    posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     bool kernel_copy = true;
     for (;;) {
         if (cancelled && cancelled()) {

@@ -1,6 +1,7 @@
 // copy of one large file (1 GiB unless CAMPO_BENCH_COPY_MIB says otherwise) through the
 // interpreter's copy command, against cp. Prints both times and the ratio cp / copy (the
-// target is at least 0.9). Each side's best of three, run in turns so both see a warm cache.
+// target is at least 0.9). Each side's best of five, run in turns, each after a sync so that
+// neither pays for the other's writing.
 
 #include <fcntl.h>
 
@@ -33,13 +34,15 @@ int main() {
     dos::DriveMap drives({{'C', folder}});
     bench::NullTerminal terminal;
     double ours = 1e30, theirs = 1e30;
-    for (int round = 0; round < 3; ++round) {
-        std::filesystem::remove(folder / "COPIA.DAT");
+    for (int round = 0; round < 5; ++round) {
+        std::filesystem::remove(folder / "copia.dat");  // the spelling the line gives it
+        sync();
         ours = std::min(ours, bench::BestTime(1, [&] {
             dos::CommandContext context{terminal, drives};
             if (dos::RunLine(context, "copy c:\\grande.dat c:\\copia.dat") != 0) std::fprintf(stderr, "copy failed\n");
         }));
         std::filesystem::remove(folder / "CP.DAT");
+        sync();
         theirs = std::min(theirs, bench::BestTime(1, [&] {
             if (!bench::RunTool({"cp", (folder / "GRANDE.DAT").string(), (folder / "CP.DAT").string()}))
                 std::fprintf(stderr, "cp failed\n");
