@@ -47,6 +47,7 @@ WindowSurface::WindowSurface(SDL_Window* window, SDL_Renderer* renderer, WindowP
       requested_y_(windowed.y) {}
 
 WindowSurface::~WindowSurface() {
+    if (composed_) SDL_DestroyTexture(composed_);
     if (prescaled_) SDL_DestroyTexture(prescaled_);
     if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
@@ -63,6 +64,7 @@ void WindowSurface::UploadPicture(const ModeInfo& mode, const std::vector<uint32
     if (texture_)
         SDL_UpdateTexture(texture_, nullptr, argb.data(), mode.width * int(sizeof(uint32_t)));
     prescaled_stale_ = true;
+    composed_stale_ = true;
 }
 
 SDL_Texture* WindowSurface::PictureTexture(const Rect& picture) {
@@ -86,6 +88,32 @@ SDL_Texture* WindowSurface::PictureTexture(const Rect& picture) {
     return prescaled_;
 }
 
+SDL_Texture* WindowSurface::ComposedWindow(int width, int height, const Rect& picture) {
+    if (!composed_ || composed_size_.width != width || composed_size_.height != height) {
+        if (composed_) SDL_DestroyTexture(composed_);
+        composed_ = width > 0 && height > 0
+                        ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, width, height)
+                        : nullptr;
+        composed_size_ = {0, 0, width, height};
+        composed_stale_ = true;
+    }
+    if (!composed_) return nullptr;
+    if (composed_stale_) {
+        SDL_Texture* source = texture_ ? PictureTexture(picture) : nullptr;
+        SDL_SetRenderTarget(renderer_, composed_);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (source) {
+            SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
+            SDL_RenderCopy(renderer_, source, nullptr, &target);
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        composed_stale_ = false;
+    }
+    return composed_;
+}
+
 void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* screenshot) {
     if (!shown_) {
         SDL_ShowWindow(window_);
@@ -95,22 +123,26 @@ void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* 
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const Rect picture = PictureRect(width, height);
+    // The window's picture is kept composed off screen, so that a blink of the cursor, the most
+    // frequent draw, costs one plain copy instead of the stretching again.
     // Drawn off screen first, before anything of this frame goes to the window.
-    SDL_Texture* source = texture_ ? PictureTexture(picture) : nullptr;
+    SDL_Texture* composed = ComposedWindow(width, height, picture);
+    SDL_Texture* source = !composed && texture_ ? PictureTexture(picture) : nullptr;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (source) {
+    if (composed) {
+        SDL_RenderCopy(renderer_, composed, nullptr, nullptr);
+    } else if (source) {  // a renderer that can't draw off screen: straight to the window
         SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
         SDL_RenderCopy(renderer_, source, nullptr, &target);
-        if (cursor.lit) {
-            const Rect& c = cursor.frame_pixels;
-            Rect mark =
-                MapToWindow(picture, texture_mode_, c.x, c.y, c.x + c.width, c.y + c.height);
-            SDL_Rect r{mark.x, mark.y, mark.width, mark.height};
-            SDL_SetRenderDrawColor(renderer_, Uint8(cursor.argb >> 16), Uint8(cursor.argb >> 8),
-                                   Uint8(cursor.argb), 255);
-            SDL_RenderFillRect(renderer_, &r);
-        }
+    }
+    if (texture_ && cursor.lit) {
+        const Rect& c = cursor.frame_pixels;
+        Rect mark = MapToWindow(picture, texture_mode_, c.x, c.y, c.x + c.width, c.y + c.height);
+        SDL_Rect r{mark.x, mark.y, mark.width, mark.height};
+        SDL_SetRenderDrawColor(renderer_, Uint8(cursor.argb >> 16), Uint8(cursor.argb >> 8),
+                               Uint8(cursor.argb), 255);
+        SDL_RenderFillRect(renderer_, &r);
     }
     if (screenshot) SaveScreenshot(picture, *screenshot);
     SDL_RenderPresent(renderer_);

@@ -30,7 +30,7 @@ public:
 
     void UploadPicture(const ModeInfo& mode, const std::vector<uint32_t>& argb);
     // The renderer lost what it drew off screen (it may, when the device is reset).
-    void ForgetPrescaledPicture() { prescaled_stale_ = true; }
+    void ForgetPrescaledPicture() { prescaled_stale_ = composed_stale_ = true; }
     // Draws the picture and the cursor and shows them at the next refresh; first saves the
     // picture as shown into `screenshot` when given. The window appears at its first draw.
     void Draw(const CursorMark& cursor, const std::filesystem::path* screenshot);
@@ -45,6 +45,8 @@ public:
 
 private:
     SDL_Texture* PictureTexture(const Rect& picture);
+    // The whole window's picture, black around the frame, or null if it can't be kept.
+    SDL_Texture* ComposedWindow(int width, int height, const Rect& picture);
     void SaveScreenshot(const Rect& picture, const std::filesystem::path& file);
     bool IsFullScreen() const;
 
@@ -54,6 +56,9 @@ private:
     SDL_Texture* prescaled_ = nullptr;  // it at a whole multiple, smoothed down when drawn
     Rect prescaled_size_;
     bool prescaled_stale_ = true;
+    SDL_Texture* composed_ = nullptr;  // the window's picture, black bars included
+    Rect composed_size_;
+    bool composed_stale_ = true;
     ModeInfo texture_mode_;
     bool shown_ = false;
     WindowPlace windowed_;  // the window's place before it went full screen
