@@ -42,6 +42,7 @@ constexpr std::array kHelp = {
     Help{"REN", "Cambia el nombre de uno o más archivos.\nREN [unidad:][ruta]archivo nombre_nuevo"_cp850},
     Help{"TIME", "Muestra o cambia la hora.\nTIME [horas[:minutos[:segundos[,centésimas]]]]"_cp850},
     Help{"TYPE", "Muestra el contenido de un archivo de texto.\nTYPE [unidad:][ruta]archivo"_cp850},
+    Help{"UNFORMAT", "Devuelve a un disco lo que tenía antes de su último formato normal.\nUNFORMAT unidad:"_cp850},
     Help{"VER", "Muestra la versión del intérprete."_cp850},
     Help{"VOL", "Muestra la etiqueta y el número de serie de un disco.\nVOL [unidad:]"_cp850},
 };

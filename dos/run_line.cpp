@@ -48,6 +48,7 @@ constexpr std::array kCommands = {
     CommandEntry{"RMDIR", RunRemoveDirectory},
     CommandEntry{"TIME", RunTime},
     CommandEntry{"TYPE", RunType},
+    CommandEntry{"UNFORMAT", RunUnformat},
     CommandEntry{"VER", RunVer},
     CommandEntry{"VOL", RunVol},
 };

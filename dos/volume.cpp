@@ -70,6 +70,8 @@ Result<VolumeInfo> ReadVolume(const DriveMap& drives, char letter) {
     return volume;
 }
 
+std::string ReadVolumeLabel(const fs::path& root) { return ReadAttribute(root, kLabelAttribute); }
+
 Status WriteVolumeLabel(const fs::path& root, std::string_view label) {
     return WriteAttribute(root, kLabelAttribute, UpperDos(label));
 }

@@ -20,6 +20,7 @@ struct VolumeInfo {
 
 // Reads the volume of a drive's root; a serial is made and kept the first time one is asked.
 [[nodiscard]] Result<VolumeInfo> ReadVolume(const DriveMap& drives, char letter);
+std::string ReadVolumeLabel(const std::filesystem::path& root);
 [[nodiscard]] Status WriteVolumeLabel(const std::filesystem::path& root, std::string_view label);
 // A fresh serial for a disk just formatted.
 [[nodiscard]] Status RenewVolumeSerial(const std::filesystem::path& root);

@@ -18,6 +18,7 @@ int RunDeltree(CommandContext& context, const CommandWords& words);
 int RunTime(CommandContext& context, const CommandWords& words);
 int RunDate(CommandContext& context, const CommandWords& words);
 int RunFormat(CommandContext& context, const CommandWords& words);
+int RunUnformat(CommandContext& context, const CommandWords& words);
 int RunDiskcopy(CommandContext& context, const CommandWords& words);
 int RunLabel(CommandContext& context, const CommandWords& words);
 int RunEdit(CommandContext& context, const CommandWords& words);

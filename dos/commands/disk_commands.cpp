@@ -1,8 +1,10 @@
 // format, diskcopy and label: the disks of removable drives, each a folder of the drive's
 // host folder. Fixed drives are refused by format and diskcopy and never touched.
+// unformat, which undoes a normal format, has a file of its own.
 
 #include "console/cp850.h"
 #include "dos/commands/commands.h"
+#include "dos/commands/disk_support.h"
 #include "dos/disk_chooser.h"
 #include "dos/dos_directory.h"
 #include "dos/dos_names.h"
@@ -15,17 +17,6 @@ namespace dos {
 
 namespace {
 
-// What a normal format removed, kept inside the disk until its next format.
-constexpr std::string_view kKeptByFormat = ".campo-formateado";
-
-std::optional<char> DriveArgument(CommandContext& context, const std::string& text) {
-    if (text.size() < 2 || text[1] != ':' || !context.drives.HasDrive(text[0])) {
-        context.Report({ErrorCode::InvalidDrive, text});
-        return std::nullopt;
-    }
-    return UpperDosChar(text[0]);
-}
-
 // Reads a label until it is valid; an empty answer means none.
 std::string AskLabel(CommandContext& context) {
     for (;;) {
@@ -34,34 +25,6 @@ std::string AskLabel(CommandContext& context) {
         if (IsValidVolumeLabel(label)) return label;
         context.terminal.WriteLine("Etiqueta de volumen no válida"_cp850);
     }
-}
-
-Status EmptyDisk(const fs::path& disk, bool keep_recoverable) {
-    std::error_code error;
-    fs::path kept = disk / std::string(kKeptByFormat);
-    fs::remove_all(kept, error);
-    if (error) return HostFailure(error, {});
-    if (keep_recoverable) {
-        fs::create_directory(kept, error);
-        if (error) return HostFailure(error, {});
-    }
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(disk, error), end; !error && it != end; it.increment(error))
-        if (it->path() != kept) entries.push_back(it->path());
-    if (error) return HostFailure(error, {});
-    for (const fs::path& entry : entries) {
-        if (keep_recoverable) fs::rename(entry, kept / entry.filename(), error);
-        else fs::remove_all(entry, error);
-        if (error) return HostFailure(error, {});
-    }
-    return Success();
-}
-
-bool RefuseFixed(CommandContext& context, char letter, std::string_view command) {
-    if (context.drives.IsRemovable(letter)) return false;
-    context.terminal.WriteLine(std::string(command) + ": no se puede usar con la unidad fija " + letter +
-                               ": (solo con las unidades de disquete A: y B:)"_cp850.data());
-    return true;
 }
 
 }  // namespace

@@ -80,10 +80,22 @@ TEST_F(DiskTest, FormatEmptiesTheChosenDiskAndAsksForALabel) {
     EXPECT_EQ(Label("OBRA1"), "OBRA2");
     EXPECT_FALSE(terminal_.ran_out);
 
+    // What the normal format kept comes back with the old label; what was written since goes.
+    std::ofstream(Disk("OBRA1") / "NUEVO.TXT") << "n";
+    terminal_.Type("s");
+    EXPECT_NE(Run("unformat a:").find("Formato recuperado."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(Disk("OBRA1") / "X.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(Disk("OBRA1") / "NUEVO.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(Disk("OBRA1") / ".campo-formateado"));
+    EXPECT_EQ(Label("OBRA1"), "");
+    EXPECT_NE(Run("unformat a:").find("no guarda nada que recuperar"), std::string::npos);
+
     terminal_.Type("\ns\nn");
     Run("format a:/u");
     EXPECT_FALSE(std::filesystem::exists(Disk("OBRA1") / ".campo-formateado"));
     EXPECT_EQ(Label("OBRA1"), "");
+    EXPECT_NE(Run("unformat a:").find("no guarda nada que recuperar"), std::string::npos);
+    EXPECT_NE(Run("unformat c:").find("unidad fija C:"), std::string::npos);
 }
 
 TEST_F(DiskTest, FormatAnsweredNoChangesNothing) {

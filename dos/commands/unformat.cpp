@@ -1,0 +1,36 @@
+// unformat: a disk given a normal format gets back what it held, until its next format.
+
+#include "console/cp850.h"
+#include "dos/commands/commands.h"
+#include "dos/commands/disk_support.h"
+#include "dos/dos_names.h"
+
+namespace dos {
+
+int RunUnformat(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) {
+        context.terminal.WriteLine("Falta un parámetro obligatorio: la unidad"_cp850);
+        return 1;
+    }
+    auto letter = DriveArgument(context, words.arguments[0]);
+    if (!letter || RefuseFixed(context, *letter, "UNFORMAT")) return 1;
+    std::filesystem::path disk = context.drives.DriveRoot(*letter);
+    std::string disk_name = HostNameToDos(context.drives.InsertedDisk(*letter));
+    if (disk.empty() || !HasKeptFormat(disk)) {
+        context.terminal.WriteLine("El disco "_cp850.data() + disk_name +
+                                   " no guarda nada que recuperar: no tuvo un formato normal, o tuvo uno con /U"_cp850.data());
+        return 1;
+    }
+    context.terminal.WriteLine("El disco "_cp850.data() + disk_name + " volverá a estar como antes de su último formato;"_cp850.data());
+    context.terminal.WriteLine("lo que se haya escrito en él desde entonces se perderá."_cp850);
+    if (context.Ask("¿Continuar (S/N)? "_cp850, "SN") != 'S') return 1;
+    Status restored = RestoreFormattedDisk(disk);
+    if (!restored) {
+        context.Report(restored.error());
+        return 1;
+    }
+    context.terminal.WriteLine("Formato recuperado."_cp850);
+    return 0;
+}
+
+}  // namespace dos
