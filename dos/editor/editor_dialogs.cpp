@@ -41,7 +41,8 @@ int BoxLeft(int width) { return std::max(1, (TextColumns() - width) / 2); }
 
 std::optional<std::string> AskText(const KeySource& keys, std::string_view title, std::string_view prompt,
                                    std::string initial) {
-    constexpr int kWidth = 64;
+    // As wide as a line of 80 allows, narrower on a 40-column screen.
+    const int kWidth = std::min(64, TextColumns() - 2);
     int row = DrawBox(6, kWidth, title);
     int left = BoxLeft(kWidth) + 2;
     EditorView::PutText(row, left, prompt, kBoxText, kBoxBack);
