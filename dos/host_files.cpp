@@ -47,8 +47,9 @@ fs::path TemporaryBeside(const fs::path& target) {
 
 // Appends all of `in` to `out`, through the kernel's copy call where the host allows it.
 bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_number) {
-    // Large steps, as few calls as cp makes, yet a Ctrl+C is seen within a second or so.
-    constexpr size_t kChunk = size_t(512) << 20;
+    // Steps large enough to cost nothing against cp's single call, small enough that a Ctrl+C
+    // is seen within a moment even on a slow disk.
+    constexpr size_t kChunk = size_t(128) << 20;
     posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     bool kernel_copy = true;
     for (;;) {
