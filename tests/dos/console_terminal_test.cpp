@@ -1,6 +1,8 @@
 // Commands printing on the real (headless) console: more's prompt on the last row, and the
 // row it leaves once a key is pressed.
 
+#include <fstream>
+
 #include "console/console.h"
 #include "dos/command_context.h"
 #include "dos/run_line.h"
