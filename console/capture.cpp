@@ -1,6 +1,7 @@
 #include "console/capture.h"
 
 #include <cstdio>
+#include <fstream>
 #include <regex>
 
 #include "console/cell_classifier.h"
@@ -9,6 +10,7 @@
 namespace console {
 
 void Capture::Open(const std::filesystem::path& folder, const std::string& program_name) {
+    Close();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     folder_ = folder;
@@ -19,17 +21,26 @@ void Capture::Open(const std::filesystem::path& folder, const std::string& progr
         std::string name = entry.path().filename().string();
         if (std::regex_match(name, match, snapshot_name)) next_number_ = std::max(next_number_, std::stoi(match[1]) + 1);
     }
-    events_.open(folder / "events.log", std::ios::app);
-    open_ = bool(events_);
+    events_ = std::fopen((folder / "events.log").c_str(), "ae");
+    open_ = events_ != nullptr;
     if (!open_) std::fprintf(stderr, "CAMPO_CAPTURE: no se puede escribir en %s\n", folder.c_str());
+}
+
+void Capture::Close() {
+    if (events_) std::fclose(events_);
+    events_ = nullptr;
+    open_ = false;
+    next_number_ = 1;
+    last_generation_ = 0;
 }
 
 void Capture::Event(const std::string& name, const std::string& args_utf8) {
     if (!open_) return;
-    events_ << program_ << ' ' << name;
-    if (!args_utf8.empty()) events_ << ' ' << args_utf8;
-    events_ << '\n';
-    events_.flush();
+    std::string line = program_ + ' ' + name;
+    if (!args_utf8.empty()) line += ' ' + args_utf8;
+    line += '\n';
+    std::fputs(line.c_str(), events_);
+    std::fflush(events_);
 }
 
 void Capture::Snapshot(const ScreenView& view, uint64_t generation, bool force) {

@@ -4,8 +4,8 @@
 // those already in the folder, so chained programs continue one series.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "console/backend.h"
@@ -14,6 +14,11 @@ namespace console {
 
 class Capture {
 public:
+    Capture() = default;
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    ~Capture() { Close(); }
+    void Close();
     void Open(const std::filesystem::path& folder, const std::string& program_name);
     bool IsOpen() const { return open_; }
     void Event(const std::string& name, const std::string& args_utf8 = {});
@@ -24,7 +29,7 @@ private:
     bool open_ = false;
     std::filesystem::path folder_;
     std::string program_;
-    std::ofstream events_;
+    std::FILE* events_ = nullptr;  // opened close-on-exec: a chained program opens its own
     int next_number_ = 1;
     uint64_t last_generation_ = 0;
 };

@@ -67,6 +67,14 @@ std::string ReadLine() {
     screen.cursor_visible = true;
     for (bool first = true;; first = false) {
         KeyPress key = m.WaitForKey(first);
+        if (key.code == keys::kCtrlC && m.in_command > 0) {
+            // Ctrl+C at a command's prompt drops the line, as DOS does; the command sees the
+            // break request and stops.
+            m.break_requested = true;
+            screen.Print("^C");
+            line.clear();
+            break;
+        }
         if (key.IsExtended()) continue;
         if (key.code == keys::kEnter) break;
         if (key.code == keys::kBackspace) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +71,7 @@ void Machine::StartWith(std::unique_ptr<Backend> backend, const std::string& nam
     screen.SetMode(9);
     dac.SetDefaults(9);
     clock_base = InitialClockBase();
-    capture_ = Capture{};
+    capture_.Close();
     if (!capture_dir.empty()) capture_.Open(capture_dir, name);
     capture_.Event("START");
 }
@@ -115,10 +116,14 @@ void Machine::WaitForInput(double deadline, WaitKind kind) {
 }
 
 KeyPress Machine::WaitForKey(bool starts_wait) {
+    // Ctrl+C during a command ends a key wait as the key Ctrl+C, whether or not the backend
+    // also typed it, so the command can stop at once.
+    auto break_pending = [this] { return in_command > 0 && break_requested; };
     if (queue.empty()) {
         if (starts_wait) capture_.Snapshot(View(), screen.generation + dac.generation);
         Present();
-        while (queue.empty()) WaitForInput(kNoDeadline, WaitKind::Key);
+        while (queue.empty() && !break_pending()) WaitForInput(kNoDeadline, WaitKind::Key);
+        if (queue.empty()) return KeyPress::Character(keys::kCtrlC);
     }
     KeyPress key = queue.front();
     queue.pop_front();
@@ -128,12 +133,21 @@ KeyPress Machine::WaitForKey(bool starts_wait) {
 bool Machine::PollForKey(KeyPress& key) {
     if (queue.empty()) {
         Present();
-        WaitForInput(backend_->Now() + kFrameSeconds, WaitKind::Poll);
+        // A key ends the poll's wait at once, so a run of empty polls may wait longer each time
+        // where a person is looking: an idle menu then wakes a few times a second, not 70.
+        // Headless runs keep one frame a poll, so that virtual time stays exact.
+        const uint64_t generation = screen.generation + dac.generation;
+        idle_polls_ = generation == idle_generation_ ? idle_polls_ + 1 : 0;
+        idle_generation_ = generation;
+        double wait = kFrameSeconds;
+        if (backend_->HasPerson()) wait = std::min(kFrameSeconds * double(1 << std::min(idle_polls_, 4)), 0.1);
+        WaitForInput(backend_->Now() + wait, WaitKind::Poll);
         if (queue.empty()) {
-            capture_.Snapshot(View(), screen.generation + dac.generation);
+            capture_.Snapshot(View(), generation);
             return false;
         }
     }
+    idle_polls_ = 0;
     key = queue.front();
     queue.pop_front();
     return true;
@@ -217,9 +231,13 @@ void Machine::Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), utf8.c_str());
     capture_.Event("ERROR", utf8);
     if (backend_->HasPerson()) {
+        // Wait for a key where a person is looking; a closed window ends the wait, not the
+        // report, so the status stays that of a failure.
         queue.clear();
         screen.Print("Pulse una tecla para volver al sistema."_cp850);
-        WaitForKey();
+        Present();
+        while (queue.empty() && !quit_requested)
+            if (backend_->WaitForInput(kNoDeadline, WaitKind::Key, *this) == WaitOutcome::ScriptEnded) break;
     }
     Exit(ExitKind::Error, 1);
 }

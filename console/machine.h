@@ -95,6 +95,8 @@ public:
 
 private:
     void WaitForInput(double deadline, WaitKind kind);
+    int idle_polls_ = 0;  // empty polls in a row with nothing on the screen changing
+    uint64_t idle_generation_ = 0;
     std::unique_ptr<Backend> backend_;
     Capture capture_;
 };

@@ -63,10 +63,12 @@ void ChainProgram(std::string_view dos_path) {
     if (!host) m.Fail(cannot + console::Shortened(dos::MessageFor(host.error())));
     std::error_code error;
     if (!std::filesystem::is_regular_file(*host, error)) m.Fail(cannot + "no se encuentra el archivo."_cp850.data());
-    std::ifstream in(*host, std::ios::binary);
     std::vector<uint8_t> head(256);
-    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-    head.resize(size_t(in.gcount()));
+    {
+        std::ifstream in(*host, std::ios::binary);  // closed again before the exec
+        in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+        head.resize(size_t(in.gcount()));
+    }
     auto name = console::ProgramNameFromFile(head);
     if (!name) m.Fail(cannot + "no es un programa de esta instalación."_cp850.data());
     std::filesystem::path program = console::ProgramFolder() / *name;

@@ -152,3 +152,25 @@ TEST_F(KeyboardTest, ReadLineStopsTakingCharactersAt255) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyboardTest, CtrlCDuringACommandDropsTheLineAndLeavesTheBreakForTheCommand) {
+    Start("dir\x03" "a");
+    ++machine().in_command;
+    EXPECT_EQ(ReadLine(), "");
+    EXPECT_TRUE(TakeBreakRequest());
+    EXPECT_EQ(machine().screen.CellAt(1, 4).character, '^');
+    EXPECT_EQ(WaitKey(), "a");
+    --machine().in_command;
+}
+
+TEST_F(KeyboardTest, ABreakRequestEndsAKeyWaitDuringACommand) {
+    Start("");
+    ++machine().in_command;
+    machine().RequestBreak();
+    EXPECT_EQ(WaitKey(), "\x03");
+    --machine().in_command;
+}
+
+}  // namespace
