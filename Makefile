@@ -19,12 +19,12 @@ run: build
 	@$(BUILD)/bin/campo
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j $(JOBS)
 
 test-sanitize: setup
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAMPO_SANITIZE=ON >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
-	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+	@ctest --test-dir build-sanitize --output-on-failure --timeout 600 -j $(JOBS)
 
 fuzz: setup
 	@tools/run-fuzzers.sh $(or $(SECONDS),60)
