@@ -25,8 +25,8 @@ char CommandContext::Ask(std::string_view question, std::string_view answers) {
 }
 
 void CommandContext::StampWithDosClock(const std::filesystem::path& host_path) const {
-    if (!dos_clock) return;
-    struct timespec times[2] = {{0, UTIME_OMIT}, {dos_clock(), 0}};
+    if (!clock) return;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {clock->HostTime(), 0}};
     utimensat(AT_FDCWD, host_path.c_str(), times, 0);
 }
 

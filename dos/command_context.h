@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dos/command_line.h"
+#include "dos/dos_clock.h"
 #include "dos/drive_map.h"
 #include "dos/result.h"
 #include "dos/terminal.h"
@@ -22,9 +23,10 @@ struct CommandContext {
     bool interactive = false;                  // at the prompt, rather than one line of a program
     bool exit_requested = false;
     bool echo_off = false;  // ECHO OFF: the prompt shows no prompt text
-    // The DOS clock as a host time, when the console runs one: files the interpreter makes are
-    // stamped with it, so a date set with date shows in dir. Without it the host's time stays.
-    std::function<std::time_t()> dos_clock = {};
+    // The DOS clock, when there is one: time and date set it, and files the interpreter makes
+    // are stamped with it, so a date set with date shows in dir. Without it those commands
+    // say so and files keep the host's time.
+    DosClock* clock = nullptr;
 
     // Gives a file or folder just made the DOS clock's time.
     void StampWithDosClock(const std::filesystem::path& host_path) const;

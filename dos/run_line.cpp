@@ -138,7 +138,7 @@ int RunLine(CommandContext& context, std::string_view line) {
         BufferTerminal buffer(context.terminal);
         CommandContext step{to_screen ? context.terminal : buffer, context.drives, has_input ? &input : nullptr,
                             context.interactive};
-        step.dos_clock = context.dos_clock;
+        step.clock = context.clock;
         step.echo_off = context.echo_off;
         result = RunOne(step, words);
         context.exit_requested = context.exit_requested || step.exit_requested;

@@ -1,7 +1,7 @@
 // time and date: show the DOS clock and set it. They move the console's DOS clock, never the
 // host's, and programs started later in the session keep the change.
 
-#include "console/console.h"
+#include "console/cp850.h"
 #include "dos/clock_text.h"
 #include "dos/commands/commands.h"
 
@@ -29,28 +29,30 @@ std::optional<Value> ValueFromLineOrAsk(CommandContext& context, const CommandWo
     }
 }
 
+bool NoClock(CommandContext& context) {
+    if (context.clock) return false;
+    context.terminal.WriteLine("No hay reloj DOS en esta sesión"_cp850);
+    return true;
+}
+
 }  // namespace
 
 int RunTime(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty()) {
-        DosDateTime now = DosNow();
-        context.terminal.WriteLine("La hora actual es "_cp850.data() +
-                                   TimeText({now.hour, now.minute, now.second, now.hundredths}));
-    }
+    if (NoClock(context)) return 1;
+    if (words.arguments.empty()) context.terminal.WriteLine("La hora actual es "_cp850.data() + TimeText(context.clock->Now()));
     auto time = ValueFromLineOrAsk<TimeOfDay>(context, words, "Escriba la nueva hora: "_cp850, "Hora no válida"_cp850,
                                               ParseTime);
-    if (time) SetDosTime(time->hour, time->minute, time->second, time->hundredths);
+    if (time) context.clock->SetTime(*time);
     return 0;
 }
 
 int RunDate(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty()) {
-        DosDateTime now = DosNow();
-        context.terminal.WriteLine("La fecha actual es "_cp850.data() + DateText({now.year, now.month, now.day}));
-    }
+    if (NoClock(context)) return 1;
+    if (words.arguments.empty())
+        context.terminal.WriteLine("La fecha actual es "_cp850.data() + DateText(context.clock->Today()));
     auto date = ValueFromLineOrAsk<CalendarDate>(context, words, "Escriba la nueva fecha (dd-mm-aa): "_cp850,
                                                  "Fecha no válida"_cp850, ParseDate);
-    if (date) SetDosDate(date->year, date->month, date->day);
+    if (date) context.clock->SetDate(*date);
     return 0;
 }
 

@@ -57,6 +57,30 @@ TEST(ClockText, DatesTakeTwoDigitYearsAndCheckDaysOfTheMonth) {
     EXPECT_EQ(dos::DateText({1999, 12, 25}), "sáb 25/12/1999"_cp850);
 }
 
+using ClockCommands = DosTest;
+
+TEST_F(ClockCommands, TimeAndDateShowAskAndSetTheDosClock) {
+    EXPECT_EQ(Run("time 9:5:0"), "");
+    EXPECT_EQ(clock_.time.hour, 9);
+    EXPECT_EQ(clock_.time.minute, 5);
+    terminal_.Type("10\n");
+    EXPECT_EQ(cp850::ToUtf8(Run("time 25:0:0")), "Hora no válida\nEscriba la nueva hora: 10\n");
+    EXPECT_EQ(clock_.time.hour, 10);
+    terminal_.Type("\n");
+    EXPECT_EQ(cp850::ToUtf8(Run("time")), "La hora actual es 10:00:00,00\nEscriba la nueva hora: \n");
+    EXPECT_EQ(clock_.time.hour, 10);
+
+    terminal_.Type("\n");
+    EXPECT_EQ(cp850::ToUtf8(Run("date")), "La fecha actual es mié 23/12/2026\nEscriba la nueva fecha (dd-mm-aa): \n");
+    terminal_.Type("1-3-24\n");
+    EXPECT_EQ(cp850::ToUtf8(Run("date 29-2-23")), "Fecha no válida\nEscriba la nueva fecha (dd-mm-aa): 1-3-24\n");
+    EXPECT_EQ(clock_.date.year, 2024);
+    EXPECT_EQ(clock_.date.month, 3);
+    EXPECT_EQ(Run("date 25-12-99"), "");
+    EXPECT_EQ(clock_.date.year, 1999);
+    EXPECT_FALSE(terminal_.ran_out);
+}
+
 class DiskTest : public DosTest {
 protected:
     std::filesystem::path Disk(const std::string& name) const { return root_ / "a" / name; }

@@ -53,6 +53,17 @@ public:
     int break_after = -1;
 };
 
+// A DOS clock that stands still where it is set.
+class FixedClock final : public dos::DosClock {
+public:
+    dos::CalendarDate Today() const override { return date; }
+    dos::TimeOfDay Now() const override { return time; }
+    void SetDate(const dos::CalendarDate& d) override { date = d; }
+    void SetTime(const dos::TimeOfDay& t) override { time = t; }
+    dos::CalendarDate date{2026, 12, 23};
+    dos::TimeOfDay time{14, 5, 9, 12};
+};
+
 class DosTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,6 +95,7 @@ protected:
     std::string Run(std::string_view line) {
         terminal_.output.clear();
         dos::CommandContext context{terminal_, *drives_};
+        context.clock = &clock_;
         last_status_ = dos::RunLine(context, line);
         return terminal_.output;
     }
@@ -91,5 +103,6 @@ protected:
     std::filesystem::path root_;
     std::unique_ptr<dos::DriveMap> drives_;
     ScriptTerminal terminal_;
+    FixedClock clock_;
     int last_status_ = 0;
 };

@@ -173,19 +173,19 @@ TEST_F(FileCommandsTest, FilesMadeTakeTheDosClocksTimeAndCopiesKeepTheirSources)
     LayOutFixture();
     struct timespec old_times[2] = {{946112700, 0}, {946112700, 0}};  // 25-12-1999
     utimensat(AT_FDCWD, C("LEEME.TXT").c_str(), old_times, 0);
-    dos::CommandContext context{terminal_, *drives_};
-    context.dos_clock = [] { return std::time_t(1041379200); };  // 1-1-2003
-    ASSERT_EQ(dos::RunLine(context, "md nueva"), 0);
-    ASSERT_EQ(dos::RunLine(context, "copy leeme.txt copia.txt"), 0);
-    ASSERT_EQ(dos::RunLine(context, "copy leeme.txt+obras\\b.dat junto.txt"), 0);
+    clock_.date = {2003, 1, 1};
+    const std::time_t dos_now = clock_.HostTime();
+    Run("md nueva");
+    Run("copy leeme.txt copia.txt");
+    Run("copy leeme.txt+obras\\b.dat junto.txt");
     auto modified = [&](const char* path) {
         struct stat info {};
         stat(C(path).c_str(), &info);
         return info.st_mtime;
     };
-    EXPECT_EQ(modified("nueva"), 1041379200);
+    EXPECT_EQ(modified("nueva"), dos_now);
     EXPECT_EQ(modified("copia.txt"), 946112700);
-    EXPECT_EQ(modified("junto.txt"), 1041379200);
+    EXPECT_EQ(modified("junto.txt"), dos_now);
 }
 
 }  // namespace
