@@ -20,9 +20,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The folders of the runs of one test process, removed when it ends; CAMPO_KEEP_RUNS=1 keeps
+// them for a look at a failure.
+class TempFolders {
+public:
+    ~TempFolders() {
+        if (std::getenv("CAMPO_KEEP_RUNS")) return;
+        std::error_code error;
+        for (const fs::path& folder : folders_) fs::remove_all(folder, error);
+    }
+    void Add(const fs::path& folder) { folders_.push_back(folder); }
+
+private:
+    std::vector<fs::path> folders_;
+};
+
 fs::path MakeTempFolder(const std::string& stem) {
+    static TempFolders folders;
     std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    folders.Add(pattern);
     return pattern;
 }
 

@@ -46,10 +46,11 @@ struct RunOptions {
 };
 
 // Runs the program to its end and reads its capture. The drive C copy and the capture live in
-// a temporary folder that the result names; they stay for inspection after a failure.
+// temporary folders that the result names; they are removed when the test process ends, unless
+// CAMPO_KEEP_RUNS is set.
 RunResult RunHeadless(const RunOptions& options);
 
-// A fresh copy of the ready drive C (build/drive-c) in a temporary folder.
+// A fresh copy of the ready drive C (build/drive-c) in a temporary folder, removed like a run's.
 std::filesystem::path CopyReadyDriveC();
 
 std::filesystem::path BuildDir();   // from CAMPO_BUILD_DIR
