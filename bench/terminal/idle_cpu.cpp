@@ -49,7 +49,7 @@ int main() {
     const double used = CpuSeconds(pid) - before;
     suite.tmux().Keys({"Escape"});
     std::printf(
-        "terminal idle CPU: %.3f s in %.0f s at the main menu, which polls 70 times a second "
+        "terminal idle CPU: %.3f s in %.0f s at the main menu, polling for its key "
         "(target < %.2f s: %s)\n",
         used, kWaitSeconds, kTargetSeconds, used < kTargetSeconds ? "met" : "MISSED");
 
