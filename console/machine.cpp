@@ -235,6 +235,7 @@ void Machine::Fail(const std::string& message) {
         // report, so the status stays that of a failure.
         queue.clear();
         screen.Print("Pulse una tecla para volver al sistema."_cp850);
+        capture_.Snapshot(View(), screen.generation + dac.generation);
         Present();
         while (queue.empty() && !quit_requested)
             if (backend_->WaitForInput(kNoDeadline, WaitKind::Key, *this) == WaitOutcome::ScriptEnded) break;
