@@ -37,6 +37,10 @@ std::optional<fs::path> FindTemplate() {
     if (!error) {
         fs::path beside = exe.parent_path().parent_path() / "drive-c";
         if (fs::is_directory(beside, error)) return beside;
+        // An installed tree moved as a whole, or installed with another prefix: bin/ and
+        // share/campo/drive-c stand side by side.
+        fs::path installed = exe.parent_path().parent_path() / "share" / "campo" / "drive-c";
+        if (fs::is_directory(installed, error)) return installed;
     }
 #ifdef CAMPO_TEMPLATE_DIR
     if (fs::is_directory(CAMPO_TEMPLATE_DIR, error)) return fs::path(CAMPO_TEMPLATE_DIR);
