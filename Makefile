@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test test-sanitize fuzz bench glyphs clean
+.PHONY: all setup configure build run test test-sanitize test-threads fuzz bench glyphs clean
 
 all: build
 
@@ -26,6 +26,13 @@ test-sanitize: setup
 	@cmake --build build-sanitize -j $(JOBS)
 	@ctest --test-dir build-sanitize --output-on-failure --timeout 600 -j $(JOBS)
 
+# The interpreter is the one part that runs threads (dir /s scans folders ahead); its tests
+# run again under ThreadSanitizer.
+test-threads: setup
+	@cmake -S . -B build-threads -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAMPO_SANITIZE_THREADS=ON -DCAMPO_WITH_WINDOW=OFF >/dev/null
+	@cmake --build build-threads -j $(JOBS) --target dos_tests
+	@build-threads/tests/dos_tests --gtest_brief=1
+
 fuzz: setup
 	@tools/run-fuzzers.sh $(or $(SECONDS),60)
 
@@ -37,4 +44,4 @@ glyphs: build
 	@$(BUILD)/bin/tools/make-glyph-tables /usr/share/consolefonts console/glyphs_generated.cpp
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-threads build-fuzz

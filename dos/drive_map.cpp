@@ -261,7 +261,11 @@ Result<fs::path> DriveMap::ToHost(const DosLocation& location) const {
 bool DriveMap::LinkLeavesDrive(char letter, const fs::path& link) const {
     std::error_code error;
     fs::path real_root = fs::canonical(DriveRoot(letter), error);
-    if (error) return true;
+    return error || LinkLeavesRoot(real_root, link);
+}
+
+bool DriveMap::LinkLeavesRoot(const fs::path& real_root, const fs::path& link) {
+    std::error_code error;
     fs::path target = fs::canonical(link, error);
     return error || !IsInside(target, real_root);
 }

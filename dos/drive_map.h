@@ -56,6 +56,9 @@ public:
     // Whether a host link found on a drive leads out of it (or nowhere), so that wildcards
     // and listings pass it over as the drive map refuses it by name.
     bool LinkLeavesDrive(char letter, const std::filesystem::path& link) const;
+    // The same against a drive root whose links are already resolved: what a listing that
+    // checks many links, or checks them away from the map, resolves once.
+    static bool LinkLeavesRoot(const std::filesystem::path& real_root, const std::filesystem::path& link);
 
 private:
     struct Drive {

@@ -1,15 +1,11 @@
 // dir: a folder's entries with sizes and dates, /w wide, /s through the subfolders, /p paged.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <ctime>
 
 #include "console/cp850.h"
-#include "dos/attributes.h"
 #include "dos/commands/commands.h"
-#include "dos/dos_directory.h"
+#include "dos/commands/dir_scan.h"
+#include "dos/commands/dir_walk.h"
 #include "dos/dos_names.h"
 #include "dos/pager.h"
 #include "dos/text_format.h"
@@ -20,13 +16,6 @@ namespace fs = std::filesystem;
 namespace dos {
 
 namespace {
-
-struct Listed {
-    std::string dos_name;
-    bool is_directory = false;
-    uint64_t size = 0;
-    std::time_t modified = 0;
-};
 
 struct Totals {
     uint64_t files = 0;
@@ -45,7 +34,7 @@ std::string DateTimeText(std::time_t when) {
            PadLeft(std::to_string(local.tm_hour), 2) + ":" + TwoDigits(local.tm_min);
 }
 
-std::string EntryLine(const Listed& entry) {
+std::string EntryLine(const DirEntryShown& entry) {
     std::string base = entry.dos_name, ext;
     if (size_t dot = base.find('.'); dot != std::string::npos && dot > 0) {
         ext = base.substr(dot + 1);
@@ -55,7 +44,7 @@ std::string EntryLine(const Listed& entry) {
     return PadRight(base, 8) + " " + PadRight(ext, 3) + size + " " + DateTimeText(entry.modified);
 }
 
-std::string WideName(const Listed& entry) {
+std::string WideName(const DirEntryShown& entry) {
     return entry.is_directory ? "[" + entry.dos_name + "]" : entry.dos_name;
 }
 
@@ -68,46 +57,14 @@ public:
     DirListing(CommandContext& context, Pager& pager, bool wide, bool recurse)
         : context_(context), pager_(pager), wide_(wide), recurse_(recurse) {}
 
-    // Lists `host` (the folder at `location`) and, with /s, the folders below it.
-    bool List(const DosLocation& location, const fs::path& host, const std::string& pattern) {
-        auto entries = ListDosEntries(host);
-        if (!entries) return true;  // a folder that can't be read is passed over
-        std::vector<Listed> shown;
-        if (!location.components.empty() && MatchesEverything(pattern)) {
-            struct stat info {};
-            std::time_t when = ::stat(host.c_str(), &info) == 0 ? info.st_mtime : 0;
-            shown.push_back({".", true, 0, when});
-            shown.push_back({"..", true, 0, when});
-        }
-        std::vector<std::pair<std::string, std::string>> folders;  // DOS name, host name
-        bool everything = MatchesEverything(pattern);
-        std::string path = host.string() + "/";
-        const size_t folder_length = path.size();
-        // Entries are looked up from the open folder, not walked to from the root each time.
-        int folder_fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder_fd < 0) return true;
-        for (const DosEntry& entry : *entries) {
-            bool matches = everything || MatchesWildcard(pattern, entry.dos_name);
-            if (!matches && !(recurse_ && entry.is_directory)) continue;
-            path.resize(folder_length);
-            path += entry.host_name;
-            if (entry.is_link && context_.drives.LinkLeavesDrive(location.drive, path)) continue;
-            struct stat info {};
-            if (fstatat(folder_fd, entry.host_name.c_str(), &info, 0) != 0) continue;
-            uint8_t attributes = ReadDosAttributes(path.c_str(), entry.is_directory, info.st_mode);
-            if (attributes & (kHidden | kSystem)) continue;
-            // Links to folders are listed but not followed, so a loop can't trap /s.
-            if (recurse_ && entry.is_directory && !entry.is_link) folders.emplace_back(entry.dos_name, entry.host_name);
-            if (!matches) continue;
-            shown.push_back({entry.dos_name, entry.is_directory, entry.is_directory ? 0 : uint64_t(info.st_size), info.st_mtime});
-        }
-        close(folder_fd);
-        if (!shown.empty() && !Print(location, shown)) return false;
-        for (const auto& [dos_name, host_name] : folders) {
-            DosLocation below = location;
-            below.components.push_back(dos_name);
-            if (!List(below, host / host_name, pattern)) return false;
-        }
+    // Lists the folder `top` and, with /s, the folders below it.
+    bool List(const DirFolder& top, const std::string& pattern) {
+        std::error_code error;
+        DirScanRequest request{pattern, recurse_, fs::canonical(context_.drives.DriveRoot(top.location.drive), error)};
+        if (error) request.real_drive_root.clear();
+        DirWalk walk(std::move(request), top, recurse_ ? DirWalk::DefaultThreads() : 0);
+        while (auto scan = walk.Next())
+            if (!scan->shown.empty() && !Print(scan->folder.location, scan->shown)) return false;
         return true;
     }
 
@@ -115,13 +72,13 @@ public:
     int folders_listed() const { return folders_listed_; }
 
 private:
-    bool Print(const DosLocation& location, const std::vector<Listed>& shown) {
+    bool Print(const DosLocation& location, const std::vector<DirEntryShown>& shown) {
         ++folders_listed_;
         Totals totals;
         if (!pager_.Line(" Directorio de "_cp850.data() + DriveMap::ToDosText(location)) || !pager_.Line({})) return false;
         std::string row;
         int in_row = 0;
-        for (const Listed& entry : shown) {
+        for (const DirEntryShown& entry : shown) {
             if (!entry.is_directory) {
                 ++totals.files;
                 totals.bytes += entry.size;
@@ -209,7 +166,7 @@ int RunDir(CommandContext& context, const CommandWords& words) {
         if (!pager.Line(std::string_view(header).substr(start, end - start))) return 1;
     bool recurse = words.HasSwitch("S");
     DirListing listing(context, pager, words.HasSwitch("W"), recurse);
-    if (!pager.Line({}) || !listing.List(folder, *host, pattern)) return 1;
+    if (!pager.Line({}) || !listing.List(DirFolder{folder, *host}, pattern)) return 1;
     if (listing.folders_listed() == 0) {
         pager.Line("No se encontró el archivo"_cp850);
         return 1;

@@ -97,7 +97,9 @@ TEST_F(HostileDriveTest, VeryLongNamesResolveOnTheDriveOrAreRefused) {
     for (const std::string& name : cases) {
         SCOPED_TRACE(name.substr(0, 40));
         (void)drives_->Locate(name);
-        if (auto host = drives_->ToHost(name)) EXPECT_TRUE(StaysOnDrive(*host));
+        if (auto host = drives_->ToHost(name)) {
+            EXPECT_TRUE(StaysOnDrive(*host));
+        }
         // A command given such a name answers with a message and changes nothing.
         std::string printed = Run("attrib +r " + name);
         EXPECT_EQ(last_status_, 1);

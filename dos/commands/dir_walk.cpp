@@ -1,0 +1,116 @@
+#include "dos/commands/dir_walk.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+
+namespace dos {
+
+namespace {
+
+// How many scanned folders may wait to be printed; bounds the memory of a walk whose
+// printing is slow (dir /s /p) while keeping the threads busy.
+constexpr size_t kMaxScannedAhead = 64;
+constexpr unsigned kMaxThreads = 8;
+
+}  // namespace
+
+DirWalk::DirWalk(DirScanRequest request, DirFolder top, unsigned threads) : request_(std::move(request)) {
+    slots_.emplace(Position{}, Slot{std::move(top)});
+    for (unsigned i = 0; i < threads; ++i) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;  // fewer threads only make the walk slower
+        }
+    }
+}
+
+DirWalk::~DirWalk() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+unsigned DirWalk::DefaultThreads() {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(cores - 1, kMaxThreads);
+}
+
+std::optional<DirFolderScan> DirWalk::Next() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (slots_.empty()) return std::nullopt;
+        auto first = slots_.begin();
+        if (first->second.state == Slot::State::Scanned) {
+            std::exception_ptr failure = first->second.failure;
+            DirFolderScan scan = std::move(first->second.scan);
+            slots_.erase(first);
+            --scanned_ahead_;
+            changed_.notify_all();
+            if (failure) std::rethrow_exception(failure);
+            return scan;
+        }
+        // The folder to print next is scanned here rather than waited for.
+        if (first->second.state == Slot::State::Waiting) Scan(lock, first);
+        else changed_.wait(lock);
+    }
+}
+
+void DirWalk::Work() {
+    // Signals are for the thread that runs the program, not for these.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (stopping_) return;
+        auto slot = NextToScan();
+        if (slot == slots_.end()) changed_.wait(lock);
+        else Scan(lock, slot);
+    }
+}
+
+DirWalk::Slots::iterator DirWalk::NextToScan() {
+    for (auto slot = slots_.begin(); slot != slots_.end(); ++slot) {
+        if (slot->second.state != Slot::State::Waiting) continue;
+        return slot == slots_.begin() || scanned_ahead_ < kMaxScannedAhead ? slot : slots_.end();
+    }
+    return slots_.end();
+}
+
+void DirWalk::Scan(std::unique_lock<std::mutex>& lock, Slots::iterator slot) {
+    // The slot stays in place while it is being scanned: only Next() removes slots, and only
+    // scanned ones.
+    slot->second.state = Slot::State::Scanning;
+    const DirFolder& folder = slot->second.folder;
+    lock.unlock();
+    DirFolderScan scan;
+    std::exception_ptr failure;
+    try {
+        scan = ScanDirFolder(request_, folder);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lock.lock();
+    Position position = slot->first;
+    position.push_back(0);
+    for (DirFolder& below : scan.subfolders) {
+        slots_.emplace(position, Slot{std::move(below)});
+        ++position.back();
+    }
+    scan.subfolders.clear();
+    slot->second.scan = std::move(scan);
+    slot->second.failure = failure;
+    slot->second.state = Slot::State::Scanned;
+    ++scanned_ahead_;
+    changed_.notify_all();
+}
+
+}  // namespace dos
