@@ -44,6 +44,9 @@ void DrawPath(std::string_view commands);
 std::string PollKey();  // "" if no key waits; an extended key as NUL and its scan code
 std::string WaitKey();  // one character; an extended key gives NUL now, its scan code next
 std::string ReadLine(); // echoes at the cursor, returns the line on Enter
+// The same with a template, as DOS's prompt keeps the last line: F1 or Right takes the
+// template's next character, F3 all of the rest of it.
+std::string ReadLine(std::string_view template_line);
 
 // A trap handler never returns to the interrupted step: the layer unwinds the program to its
 // fixed point and runs the handler there.

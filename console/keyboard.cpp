@@ -3,6 +3,8 @@
 
 #include "console/machine.h"
 
+#include <algorithm>
+
 using console::Machine;
 using console::Op;
 
@@ -59,7 +61,9 @@ KeyPress WaitKeyPress() { return Op().WaitForKey(); }
 
 bool PollKeyPress(KeyPress& key) { return Op().PollForKey(key); }
 
-std::string ReadLine() {
+std::string ReadLine() { return ReadLine(std::string_view{}); }
+
+std::string ReadLine(std::string_view template_line) {
     constexpr size_t kMaxLength = 255;
     Machine& m = Op();
     console::Screen& screen = m.screen;
@@ -75,7 +79,19 @@ std::string ReadLine() {
             line.clear();
             break;
         }
-        if (key.IsExtended()) continue;
+        if (key.IsExtended()) {
+            // What is typed replaces the template character for character, so the template
+            // goes on at the line's length.
+            size_t from = std::min(line.size(), template_line.size());
+            size_t count = key.scan == keys::kF3 ? template_line.size() - from
+                           : key.scan == keys::kF1 || key.scan == keys::kRight ? std::min<size_t>(1, template_line.size() - from)
+                                                                               : 0;
+            count = std::min(count, kMaxLength - std::min(kMaxLength, line.size()));
+            if (count == 0) continue;
+            line.append(template_line.substr(from, count));
+            screen.Print(std::string_view(line).substr(line.size() - count));
+            continue;
+        }
         if (key.code == keys::kEnter) break;
         if (key.code == keys::kBackspace) {
             if (line.empty()) continue;

@@ -153,11 +153,13 @@ int RunLine(CommandContext& context, std::string_view line) {
 }
 
 void RunPrompt(CommandContext& context) {
+    std::string last_line;
     while (!context.exit_requested) {
         char drive = context.drives.CurrentDrive();
         std::string prompt = std::string(1, drive) + ":" + UpperDos(context.drives.CurrentDirectory(drive)) + ">";
         if (!context.echo_off) context.terminal.Write(prompt);
-        std::string line = context.terminal.ReadLine();
+        std::string line = context.terminal.ReadCommandLine(last_line);
+        if (!line.empty()) last_line = line;
         (void)RunLine(context, line);
         context.terminal.TakeBreakRequest();
         // A blank line sets each command's output off from the next prompt; an empty line and

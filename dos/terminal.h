@@ -16,6 +16,8 @@ public:
     virtual void Write(std::string_view text) = 0;
     virtual KeyPress ReadKey() = 0;
     virtual std::string ReadLine() = 0;
+    // The prompt's line, where F1 and F3 take from the line before as DOS's template.
+    virtual std::string ReadCommandLine(std::string_view last_line) { return ReadLine(); }
     // Ctrl+C or Ctrl+Break since the last call.
     virtual bool TakeBreakRequest() = 0;
     virtual int Rows() const = 0;

@@ -146,6 +146,31 @@ TEST_F(KeyboardTest, ReadLineEditsWithBackspaceAndIgnoresExtendedKeys) {
     EXPECT_FALSE(machine().screen.cursor_visible);
 }
 
+TEST_F(KeyboardTest, ReadLineTakesFromItsTemplateWithF1AndF3) {
+    struct Case {
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"{F3}\n", "dir c:\\obras"},
+        {"{F1}{F1}{RIGHT}\n", "dir"},
+        {"del{F3}\n", "del c:\\obras"},  // typed characters take the template's places
+        {"dir c:\\obras\\sub{F3}{F1}\n", "dir c:\\obras\\sub"},  // nothing left to take
+        {"{F3}{BKSP}{BKSP}{BKSP}{BKSP}{BKSP}{F1}x\n", "dir c:\\ox"},
+        {"{F2}{F4}{LEFT}{F3}\n", "dir c:\\obras"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Start(c.keys);
+        SetScreenMode(9);
+        Locate(3, 1);
+        EXPECT_EQ(ReadLine("dir c:\\obras"), c.expected);
+        // What the template gave is echoed like typed text.
+        EXPECT_EQ(machine().screen.CellAt(3, 1).character, uint8_t(c.expected[0]));
+    }
+    Start("{F3}\n");
+    EXPECT_EQ(ReadLine(std::string(300, 'k')).size(), 255u);
+}
+
 TEST_F(KeyboardTest, ReadLineStopsTakingCharactersAt255) {
     Start(std::string(300, 'k') + "\n");
     EXPECT_EQ(ReadLine().size(), 255u);

@@ -151,6 +151,13 @@ TEST_F(ShellEndToEnd, FullShellIsAPromptUntilExit) {
     EXPECT_TRUE(Shows(run, "1.- Operaciones con archivos."));  // back at the module menu
 }
 
+TEST_F(ShellEndToEnd, FullShellPromptKeepsTheLastLineAsItsTemplate) {
+    // "rd" typed over the template's "md", F3 for the rest: the folder just made goes again.
+    RunResult run = Shell("5md c:\\uno\nrd{F3}\nexit\n{WAIT 1}");
+    EXPECT_TRUE(Shows(run, "C:\\>rd c:\\uno"));
+    EXPECT_FALSE(Has("UNO"));
+}
+
 }  // namespace
 
 namespace {
