@@ -1,6 +1,7 @@
 #include "dos/commands/dir_walk.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -39,8 +40,12 @@ DirWalk::~DirWalk() {
 }
 
 unsigned DirWalk::DefaultThreads() {
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min(cores - 1, kMaxThreads);
+    // One a core this process may run on (a container or taskset may allow fewer than the
+    // machine has): the thread that prints mostly waits for them.
+    cpu_set_t allowed;
+    unsigned cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? unsigned(CPU_COUNT(&allowed))
+                                                                         : std::thread::hardware_concurrency();
+    return std::min(std::max(cores, 1u), kMaxThreads);
 }
 
 std::optional<DirFolderScan> DirWalk::Next() {

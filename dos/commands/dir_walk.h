@@ -26,7 +26,7 @@ public:
     // The next folder in printing order; nothing once the tree is done.
     std::optional<DirFolderScan> Next();
 
-    // Threads worth starting on this machine.
+    // Threads worth starting here: one a core the process may use, at most eight.
     static unsigned DefaultThreads();
 
 private:
