@@ -1,7 +1,8 @@
 // dir /s of a tree of 100 000 files (CAMPO_BENCH_DIR_FILES to change it) against find over the
 // same tree: plain find, which reads only the names, and find printing each file's size and
 // date as dir does, which has to look at every file as dir must. Prints the times and both
-// ratios (the target is at most 2).
+// ratios (the target is at most 2). dir looks at the files on one thread a core, up to eight, so
+// the ratio depends on how many cores the run may use.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "bench_support.h"
 #include "dos/command_context.h"
+#include "dos/commands/dir_walk.h"
 #include "dos/run_line.h"
 
 int main() {
@@ -34,8 +36,8 @@ int main() {
             bench::RunTool({"find", folder.string(), "-printf", "%s %TY-%Tm-%Td %TH:%TM %p\n"});
         }));
     }
-    std::printf("dir /s of %zu files: dir %.3f s, find %.3f s, find -printf (sizes and dates) %.3f s\n", files, ours,
-                theirs, theirs_with_details);
+    std::printf("dir /s of %zu files (%u scanning threads): dir %.3f s, find %.3f s, find -printf (sizes and dates) %.3f s\n",
+                files, dos::DirWalk::DefaultThreads(), ours, theirs, theirs_with_details);
     std::printf("ratio dir/find %.2f, dir/find -printf %.2f (target <= 2.00)\n", ours / theirs, ours / theirs_with_details);
     std::filesystem::remove_all(folder);
     return 0;
