@@ -77,4 +77,12 @@ TEST_F(DirWalkTest, WholeTreeListedWithItsGrandTotals) {
     EXPECT_TRUE(first < later && later < last) << "folders in DOS name order";
 }
 
+TEST_F(DirWalkTest, CtrlCStopsTheListingAtOnce) {
+    terminal_.break_after = 40;  // Ctrl+C after the 40th line
+    std::string listing = Run("dir c:\\ /s");
+    EXPECT_EQ(last_status_, 1);
+    EXPECT_TRUE(listing.ends_with("^C\n")) << listing;
+    EXPECT_EQ(listing.find("Total de archivos listados"), std::string::npos);
+}
+
 }  // namespace
