@@ -83,9 +83,9 @@ std::string ReadLine(std::string_view template_line) {
             // What is typed replaces the template character for character, so the template
             // goes on at the line's length.
             size_t from = std::min(line.size(), template_line.size());
-            size_t count = key.scan == keys::kF3 ? template_line.size() - from
-                           : key.scan == keys::kF1 || key.scan == keys::kRight ? std::min<size_t>(1, template_line.size() - from)
-                                                                               : 0;
+            size_t left = template_line.size() - from;
+            bool one = key.scan == keys::kF1 || key.scan == keys::kRight;
+            size_t count = key.scan == keys::kF3 ? left : one ? std::min<size_t>(1, left) : 0;
             count = std::min(count, kMaxLength - std::min(kMaxLength, line.size()));
             if (count == 0) continue;
             line.append(template_line.substr(from, count));
