@@ -104,11 +104,15 @@ void DirWalk::Scan(std::unique_lock<std::mutex>& lock, Slots::iterator slot) {
         failure = std::current_exception();
     }
     lock.lock();
-    Position position = slot->first;
-    position.push_back(0);
-    for (DirFolder& below : scan.subfolders) {
-        slots_.emplace(position, Slot{std::move(below)});
-        ++position.back();
+    try {
+        Position position = slot->first;
+        position.push_back(0);
+        for (DirFolder& below : scan.subfolders) {
+            slots_.emplace(position, Slot{std::move(below)});
+            ++position.back();
+        }
+    } catch (...) {  // out of memory: the listing ends with it, rather than waiting for this slot
+        if (!failure) failure = std::current_exception();
     }
     scan.subfolders.clear();
     slot->second.scan = std::move(scan);
