@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "console/cell_classifier.h"
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace console {
 

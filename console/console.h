@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "console/keys.h"
 
 // ---- Screen and text -------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "console/machine.h"
-#include "dos/drive_map.h"
+#include "drives/drive_map.h"
 
 using console::Machine;
 using console::Op;
@@ -20,15 +20,15 @@ std::string ChannelText(int channel) { return " #" + std::to_string(channel); }
 std::string OpenChannel(Machine& m, std::string_view dos_path, FileMode mode, int channel) {
     if (channel < 1 || channel > 255) return "Número de canal no válido:"_cp850.data() + ChannelText(channel);
     if (m.channels.count(channel)) return "El canal"_cp850.data() + ChannelText(channel) + " ya está abierto"_cp850.data();
-    dos::DriveMap& drives = dos::DriveMap::Get();
+    drives::DriveMap& drives = drives::DriveMap::Get();
     auto location = drives.Locate(dos_path);
-    if (!location) return dos::MessageFor(location.error());
-    std::string dos_text = dos::DriveMap::ToDosText(*location);
+    if (!location) return drives::MessageFor(location.error());
+    std::string dos_text = drives::DriveMap::ToDosText(*location);
     auto host = drives.ToHost(*location);
-    if (!host) return dos::MessageFor(host.error());
+    if (!host) return drives::MessageFor(host.error());
     std::error_code error;
     if (!std::filesystem::is_regular_file(*host, error))
-        return dos::MessageFor({dos::ErrorCode::FileNotFound, dos_text});
+        return drives::MessageFor({drives::ErrorCode::FileNotFound, dos_text});
     auto size = std::filesystem::file_size(*host, error);
     if (error || size > kMaxFileBytes)
         return "El archivo "_cp850.data() + dos_text + " es demasiado grande"_cp850.data();

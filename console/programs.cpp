@@ -7,7 +7,7 @@
 #include "console/command_runner.h"
 #include "console/machine.h"
 #include "console/program_file.h"
-#include "dos/drive_map.h"
+#include "drives/drive_map.h"
 
 using console::Machine;
 using console::Op;
@@ -56,11 +56,11 @@ void RunCommand(std::string_view command_line) {
 void ChainProgram(std::string_view dos_path) {
     Machine& m = Op();
     const std::string cannot = "No se puede iniciar el programa "_cp850.data() + console::Shortened(dos_path) + ": ";
-    dos::DriveMap& drives = dos::DriveMap::Get();
+    drives::DriveMap& drives = drives::DriveMap::Get();
     auto location = drives.Locate(dos_path);
-    if (!location) m.Fail(cannot + console::Shortened(dos::MessageFor(location.error())));
+    if (!location) m.Fail(cannot + console::Shortened(drives::MessageFor(location.error())));
     auto host = drives.ToHost(*location);
-    if (!host) m.Fail(cannot + console::Shortened(dos::MessageFor(host.error())));
+    if (!host) m.Fail(cannot + console::Shortened(drives::MessageFor(host.error())));
     std::error_code error;
     if (!std::filesystem::is_regular_file(*host, error)) m.Fail(cannot + "no se encuentra el archivo."_cp850.data());
     std::vector<uint8_t> head(256);

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/text_format.h"
 
 namespace dos {

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 
 namespace dos {
 
@@ -16,7 +16,7 @@ char CommandContext::Ask(std::string_view question, std::string_view answers) {
             return 0;
         }
         if (key.IsExtended()) continue;
-        char answer = UpperDosChar(char(key.code));
+        char answer = drives::UpperDosChar(char(key.code));
         if (answers.find(answer) != std::string_view::npos) {
             terminal.WriteLine(std::string(1, char(key.code)));
             return answer;

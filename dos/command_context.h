@@ -10,15 +10,15 @@
 
 #include "dos/command_line.h"
 #include "dos/dos_clock.h"
-#include "dos/drive_map.h"
-#include "dos/result.h"
+#include "drives/drive_map.h"
+#include "drives/result.h"
 #include "dos/terminal.h"
 
 namespace dos {
 
 struct CommandContext {
     Terminal& terminal;
-    DriveMap& drives;
+    drives::DriveMap& drives;
     const std::string* piped_input = nullptr;  // the output of the command before "|"
     bool interactive = false;                  // at the prompt, rather than one line of a program
     bool exit_requested = false;
@@ -32,7 +32,7 @@ struct CommandContext {
     void StampWithDosClock(const std::filesystem::path& host_path) const;
 
     // Prints the error's message on a line of its own.
-    void Report(const Error& error) { terminal.WriteLine(MessageFor(error)); }
+    void Report(const drives::Error& error) { terminal.WriteLine(drives::MessageFor(error)); }
     // Asks a question that takes one of `answers` (upper case, e.g. "SN"); Enter alone takes
     // nothing. Returns the upper-case answer, or 0 when Ctrl+C cancelled.
     char Ask(std::string_view question, std::string_view answers);

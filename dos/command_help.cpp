@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace dos {
 

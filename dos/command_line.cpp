@@ -1,6 +1,6 @@
 #include "dos/command_line.h"
 
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 
 namespace dos {
 
@@ -15,7 +15,7 @@ bool EndsVerb(char c) { return IsDelimiter(c) || c == '/' || c == '\\' || c == '
 
 bool CommandWords::HasSwitch(std::string_view name) const {
     for (const std::string& s : switches)
-        if (s == UpperDos(name)) return true;
+        if (s == drives::UpperDos(name)) return true;
     return false;
 }
 
@@ -57,7 +57,7 @@ CommandWords ParseCommand(std::string_view command) {
         while (i < rest.size() && !IsDelimiter(rest[i]) && rest[i] != '/') ++i;
         std::string word(rest.substr(start, i - start));
         if (is_switch) {
-            if (!word.empty()) words.switches.push_back(UpperDos(word));
+            if (!word.empty()) words.switches.push_back(drives::UpperDos(word));
         } else {
             words.arguments.push_back(std::move(word));
         }

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "dos/drive_map.h"
-#include "dos/result.h"
+#include "drives/drive_map.h"
+#include "drives/result.h"
 
 namespace dos {
 
 struct Destination {
     bool is_folder = false;
-    DosLocation folder;
+    drives::DosLocation folder;
     std::filesystem::path host_folder;
     std::string name;  // when not a folder: the name or rename pattern typed
 
@@ -23,6 +23,6 @@ struct Destination {
     std::string DosTarget(const std::string& source_dos_name) const;
 };
 
-[[nodiscard]] Result<Destination> ResolveDestination(const DriveMap& drives, std::string_view text);
+[[nodiscard]] drives::Result<Destination> ResolveDestination(const drives::DriveMap& drives, std::string_view text);
 
 }  // namespace dos

@@ -1,8 +1,8 @@
 #include "dos/disk_chooser.h"
 
-#include "console/cp850.h"
-#include "dos/dos_names.h"
-#include "dos/removable_disks.h"
+#include "cp850/cp850.h"
+#include "drives/dos_names.h"
+#include "drives/removable_disks.h"
 
 namespace dos {
 
@@ -10,24 +10,24 @@ std::optional<std::string> ChooseDisk(CommandContext& context, char letter, std:
     Terminal& terminal = context.terminal;
     std::filesystem::path folder = context.drives.DriveFolder(letter);
     for (;;) {
-        std::vector<std::string> disks = ListDisks(folder);
+        std::vector<std::string> disks = drives::ListDisks(folder);
         std::string inserted = context.drives.InsertedDisk(letter);
         terminal.WriteLine(request);
         terminal.WriteLine("Discos de la unidad:"_cp850);
         for (size_t i = 0; i < disks.size(); ++i)
-            terminal.WriteLine("  " + std::to_string(i + 1) + ". " + HostNameToDos(disks[i]) +
+            terminal.WriteLine("  " + std::to_string(i + 1) + ". " + drives::HostNameToDos(disks[i]) +
                                (disks[i] == inserted ? "  (en la unidad)"_cp850.data() : ""));
         terminal.WriteLine("  N. Un disco nuevo en blanco"_cp850);
         terminal.WriteLine("  0. Cancelar"_cp850);
         terminal.Write("Elija el disco (ENTRAR: el que está en la unidad): "_cp850);
-        std::string choice = UpperDos(terminal.ReadLine());
+        std::string choice = drives::UpperDos(terminal.ReadLine());
         std::erase(choice, ' ');
         if (choice == "0" || terminal.TakeBreakRequest()) return std::nullopt;
         std::string chosen;
         if (choice.empty() && !inserted.empty()) {
             chosen = inserted;
         } else if (choice == "N") {
-            auto made = MakeBlankDisk(folder);
+            auto made = drives::MakeBlankDisk(folder);
             if (!made) {
                 context.Report(made.error());
                 return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<std::string> ChooseDisk(CommandContext& context, char letter, std:
             }
             chosen = disks[number - 1];
         }
-        Status inserted_now = context.drives.InsertDisk(letter, chosen);
+        drives::Status inserted_now = context.drives.InsertDisk(letter, chosen);
         if (!inserted_now) {
             context.Report(inserted_now.error());
             return std::nullopt;

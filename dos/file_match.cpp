@@ -1,14 +1,14 @@
 #include "dos/file_match.h"
 
-#include "dos/attributes.h"
-#include "dos/dos_directory.h"
-#include "dos/dos_names.h"
+#include "drives/attributes.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
 namespace dos {
 
-Result<MatchResult> MatchEntries(const DriveMap& drives, std::string_view dos_path, const MatchRequest& request) {
+drives::Result<MatchResult> MatchEntries(const drives::DriveMap& drives, std::string_view dos_path, const MatchRequest& request) {
     auto location = drives.Locate(dos_path);
     if (!location) return location.error();
     MatchResult match;
@@ -16,7 +16,7 @@ Result<MatchResult> MatchEntries(const DriveMap& drives, std::string_view dos_pa
     match.pattern = "*.*";
     std::error_code error;
     bool names_folder = false;
-    if (!location->components.empty() && !HasWildcards(location->components.back())) {
+    if (!location->components.empty() && !drives::HasWildcards(location->components.back())) {
         auto host = drives.ToHost(*location);
         if (!host) return host.error();
         names_folder = request.folder_means_contents && fs::is_directory(*host, error);
@@ -24,39 +24,39 @@ Result<MatchResult> MatchEntries(const DriveMap& drives, std::string_view dos_pa
         names_folder = true;
     }
     if (!names_folder) {
-        match.pattern = UpperDos(match.folder.components.back());
+        match.pattern = drives::UpperDos(match.folder.components.back());
         match.folder.components.pop_back();
     }
     auto host_folder = drives.ToHost(match.folder);
     if (!host_folder) return host_folder.error();
     match.host_folder = *host_folder;
     if (!fs::is_directory(match.host_folder, error))
-        return Error{ErrorCode::PathNotFound, DriveMap::ToDosText(match.folder)};
+        return drives::Error{drives::ErrorCode::PathNotFound, drives::DriveMap::ToDosText(match.folder)};
 
-    auto entries = ListDosEntries(match.host_folder);
+    auto entries = drives::ListDosEntries(match.host_folder);
     if (!entries) return entries.error();
-    bool wildcard = HasWildcards(match.pattern);
-    for (DosEntry& entry : *entries) {
-        bool name_matches = wildcard ? MatchesWildcard(match.pattern, entry.dos_name)
+    bool wildcard = drives::HasWildcards(match.pattern);
+    for (drives::DosEntry& entry : *entries) {
+        bool name_matches = wildcard ? drives::MatchesWildcard(match.pattern, entry.dos_name)
                                      : entry.dos_name == match.pattern ||
-                                           UpperDos(HostNameToDos(entry.host_name)) == match.pattern;
+                                           drives::UpperDos(drives::HostNameToDos(entry.host_name)) == match.pattern;
         if (!name_matches) continue;
         if (entry.is_directory && !request.include_directories) continue;
         fs::path host_path = match.host_folder / entry.host_name;
         // A link is matched only while it stays on the drive, as a name given whole is.
         if (entry.is_link && drives.LinkLeavesDrive(match.folder.drive, host_path)) continue;
-        uint8_t attributes = ReadDosAttributes(host_path);
+        uint8_t attributes = drives::ReadDosAttributes(host_path);
         // A name given whole reaches a hidden file too, as attrib -h needs.
-        if (wildcard && !request.include_hidden && (attributes & (kHidden | kSystem))) continue;
+        if (wildcard && !request.include_hidden && (attributes & (drives::kHidden | drives::kSystem))) continue;
         match.entries.push_back({std::move(host_path), std::move(entry.dos_name), entry.is_directory, attributes});
     }
     return match;
 }
 
 std::string EntryDosText(const MatchResult& match, const MatchedEntry& entry) {
-    DosLocation location = match.folder;
+    drives::DosLocation location = match.folder;
     location.components.push_back(entry.dos_name);
-    return DriveMap::ToDosText(location);
+    return drives::DriveMap::ToDosText(location);
 }
 
 }  // namespace dos

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/drive_map.h"
-#include "dos/result.h"
+#include "drives/drive_map.h"
+#include "drives/result.h"
 
 namespace dos {
 
@@ -28,14 +28,14 @@ struct MatchRequest {
 };
 
 struct MatchResult {
-    DosLocation folder;                   // where the entries are
+    drives::DosLocation folder;                   // where the entries are
     std::filesystem::path host_folder;
     std::string pattern;                  // the name part, "*.*" when only a folder was named
     std::vector<MatchedEntry> entries;    // in the folder's order
 };
 
 // Fails only when the folder itself can't be reached; no entries is an empty list.
-[[nodiscard]] Result<MatchResult> MatchEntries(const DriveMap& drives, std::string_view dos_path,
+[[nodiscard]] drives::Result<MatchResult> MatchEntries(const drives::DriveMap& drives, std::string_view dos_path,
                                                const MatchRequest& request);
 
 // The DOS text of an entry of a match: "C:\OBRAS\X.TXT".

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <random>
 
-#include "dos/attributes.h"
-#include "dos/dos_directory.h"
+#include "drives/attributes.h"
+#include "drives/dos_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -36,8 +36,8 @@ private:
     int fd_;
 };
 
-Error Failure(int error_number, const std::string& dos_text) {
-    return HostFailure(std::error_code(error_number, std::generic_category()), dos_text);
+drives::Error Failure(int error_number, const std::string& dos_text) {
+    return drives::HostFailure(std::error_code(error_number, std::generic_category()), dos_text);
 }
 
 fs::path TemporaryBeside(const fs::path& target) {
@@ -91,7 +91,7 @@ bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_numb
 
 }  // namespace
 
-Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& to, const std::string& dos_text,
+drives::Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& to, const std::string& dos_text,
                      const CancelCheck& cancelled) {
     fs::path temporary = TemporaryBeside(to);
     FileDescriptor out(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
@@ -115,33 +115,33 @@ Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& to, cons
     if (error_number == 0 && close(out.Release()) != 0) error_number = errno;
     if (error_number != 0) {
         unlink(temporary.c_str());
-        if (error_number == ECANCELED) return Error{ErrorCode::HostError, dos_text + " (^C)"};
+        if (error_number == ECANCELED) return drives::Error{drives::ErrorCode::HostError, dos_text + " (^C)"};
         return Failure(error_number, dos_text);
     }
-    (void)WriteDosAttributes(temporary, kArchive);  // a host without attributes keeps the copy anyway
+    (void)drives::WriteDosAttributes(temporary, drives::kArchive);  // a host without attributes keeps the copy anyway
     if (rename(temporary.c_str(), to.c_str()) != 0) {
         int failure = errno;
         unlink(temporary.c_str());
         return Failure(failure, dos_text);
     }
-    return Success();
+    return drives::Success();
 }
 
-Status MoveHostFile(const fs::path& from, const fs::path& to, const std::string& dos_text) {
-    if (rename(from.c_str(), to.c_str()) == 0) return Success();
+drives::Status MoveHostFile(const fs::path& from, const fs::path& to, const std::string& dos_text) {
+    if (rename(from.c_str(), to.c_str()) == 0) return drives::Success();
     if (errno != EXDEV) return Failure(errno, dos_text);
     std::error_code error;
     if (fs::is_directory(from, error)) return Failure(EXDEV, dos_text);
-    uint8_t attributes = ReadDosAttributes(from);
-    Status copied = CopyHostFiles({from}, to, dos_text);
+    uint8_t attributes = drives::ReadDosAttributes(from);
+    drives::Status copied = CopyHostFiles({from}, to, dos_text);
     if (!copied) return copied;
-    (void)WriteDosAttributes(to, attributes);
+    (void)drives::WriteDosAttributes(to, attributes);
     return RemoveHostFile(from, dos_text);
 }
 
-Status RemoveHostFile(const fs::path& path, const std::string& dos_text) {
+drives::Status RemoveHostFile(const fs::path& path, const std::string& dos_text) {
     if (unlink(path.c_str()) != 0) return Failure(errno, dos_text);
-    return Success();
+    return drives::Success();
 }
 
 }  // namespace dos

@@ -9,7 +9,7 @@ namespace dos {
 
 // The console's entry: the program's console, drive map and DOS clock.
 void RunCommandLine(std::string_view command_line) {
-    CommandContext context{ConsoleTerminal(), DriveMap::Get()};
+    CommandContext context{ConsoleTerminal(), drives::DriveMap::Get()};
     context.clock = &ConsoleClock();
     bool prompt = std::all_of(command_line.begin(), command_line.end(), [](char c) { return c == ' '; });
     if (prompt) {

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "console/cp850.h"
-#include "dos/dos_names.h"
+#include "cp850/cp850.h"
+#include "drives/dos_names.h"
 #include "dos/editor/editor_file.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +15,7 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsNullDevice(const std::string& dos_path) {
-    std::string upper = UpperDos(dos_path);
+    std::string upper = drives::UpperDos(dos_path);
     return upper == "NUL" || upper.ends_with("\\NUL") || upper.ends_with(":NUL");
 }
 
@@ -66,7 +66,7 @@ std::optional<std::string> ReadRedirectedInput(CommandContext& context, const st
     }
     std::error_code error;
     if (!fs::is_regular_file(*host, error)) {
-        context.Report({ErrorCode::FileNotFound, DriveMap::ToDosText(*context.drives.Locate(dos_path))});
+        context.Report({drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*context.drives.Locate(dos_path))});
         return std::nullopt;
     }
     std::string text = ReadWhole(*host);
@@ -77,8 +77,8 @@ std::optional<std::string> ReadRedirectedInput(CommandContext& context, const st
 bool WriteRedirectedOutput(CommandContext& context, const std::string& dos_path, const std::string& output, bool append) {
     if (IsNullDevice(dos_path)) return true;
     auto location = context.drives.Locate(dos_path);
-    if (!location || location->components.empty() || !IsValidDosName(location->components.back())) {
-        context.Report(location ? Error{ErrorCode::InvalidName, dos_path} : location.error());
+    if (!location || location->components.empty() || !drives::IsValidDosName(location->components.back())) {
+        context.Report(location ? drives::Error{drives::ErrorCode::InvalidName, dos_path} : location.error());
         return false;
     }
     auto host = context.drives.ToHost(*location);
@@ -97,7 +97,7 @@ bool WriteRedirectedOutput(CommandContext& context, const std::string& dos_path,
         text += c;
     }
     // Written whole beside the file and renamed over it, so a failure leaves the old one.
-    Status saved = SaveEditorFile(*host, text, DriveMap::ToDosText(*location));
+    drives::Status saved = SaveEditorFile(*host, text, drives::DriveMap::ToDosText(*location));
     if (!saved) {
         context.Report(saved.error());
         return false;

@@ -4,11 +4,11 @@
 #include <array>
 #include <filesystem>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/buffer_terminal.h"
 #include "dos/command_help.h"
 #include "dos/commands/commands.h"
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 #include "dos/redirection.h"
 
 namespace dos {
@@ -54,16 +54,16 @@ constexpr std::array kCommands = {
 };
 
 CommandFunction FindCommand(std::string_view verb) {
-    std::string upper = UpperDos(verb);
+    std::string upper = drives::UpperDos(verb);
     for (const CommandEntry& entry : kCommands)
         if (entry.name == upper) return entry.run;
     return nullptr;
 }
 
 // Whether the first word names a program file on a drive: the interpreter never starts one.
-bool NamesProgramFile(const DriveMap& drives, const std::string& word) {
+bool NamesProgramFile(const drives::DriveMap& drives, const std::string& word) {
     static constexpr std::string_view kProgramExtensions[] = {".EXE", ".COM", ".BAT"};
-    std::string upper = UpperDos(word);
+    std::string upper = drives::UpperDos(word);
     size_t name_start = upper.find_last_of("\\:");
     name_start = name_start == std::string::npos ? 0 : name_start + 1;
     bool has_extension = upper.find('.', name_start) != std::string::npos;
@@ -87,7 +87,7 @@ int RunOne(CommandContext& context, const CommandWords& words) {
         return RunChangeDrive(context, words);
     if (CommandFunction run = FindCommand(words.verb)) {
         if (words.HasSwitch("?")) {
-            context.terminal.WriteLine(CommandHelp(UpperDos(words.verb)));
+            context.terminal.WriteLine(CommandHelp(drives::UpperDos(words.verb)));
             return 0;
         }
         return run(context, words);
@@ -156,7 +156,7 @@ void RunPrompt(CommandContext& context) {
     std::string last_line;
     while (!context.exit_requested) {
         char drive = context.drives.CurrentDrive();
-        std::string prompt = std::string(1, drive) + ":" + UpperDos(context.drives.CurrentDirectory(drive)) + ">";
+        std::string prompt = std::string(1, drive) + ":" + drives::UpperDos(context.drives.CurrentDirectory(drive)) + ">";
         if (!context.echo_off) context.terminal.Write(prompt);
         std::string line = context.terminal.ReadCommandLine(last_line);
         if (!line.empty()) last_line = line;
@@ -164,7 +164,7 @@ void RunPrompt(CommandContext& context) {
         context.terminal.TakeBreakRequest();
         // A blank line sets each command's output off from the next prompt; an empty line and
         // cls leave none.
-        std::string verb = UpperDos(ParseCommand(line).verb);
+        std::string verb = drives::UpperDos(ParseCommand(line).verb);
         if (!context.exit_requested && !verb.empty() && verb != "CLS") context.terminal.WriteLine();
     }
 }

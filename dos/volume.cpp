@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <random>
 
-#include "console/cp850.h"
-#include "dos/dos_names.h"
+#include "cp850/cp850.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -26,11 +26,11 @@ std::string ReadAttribute(const fs::path& path, const char* name) {
     return length > 0 ? std::string(buffer, size_t(length)) : std::string();
 }
 
-Status WriteAttribute(const fs::path& path, const char* name, std::string_view value) {
+drives::Status WriteAttribute(const fs::path& path, const char* name, std::string_view value) {
     int result = value.empty() ? removexattr(path.c_str(), name)
                                : setxattr(path.c_str(), name, value.data(), value.size(), 0);
-    if (result == 0 || (value.empty() && errno == ENODATA)) return Success();
-    return Error{errno == EACCES || errno == EPERM ? ErrorCode::AccessDenied : ErrorCode::HostError,
+    if (result == 0 || (value.empty() && errno == ENODATA)) return drives::Success();
+    return drives::Error{errno == EACCES || errno == EPERM ? drives::ErrorCode::AccessDenied : drives::ErrorCode::HostError,
                  cp850::FromUtf8(path.string())};
 }
 
@@ -48,11 +48,11 @@ std::string MakeSerial() {
 bool IsValidVolumeLabel(std::string_view label) {
     if (label.size() > 11) return false;
     for (char c : label)
-        if (c != ' ' && (IsForbiddenNameChar(c) || IsWildcardChar(c) || c == '.')) return false;
+        if (c != ' ' && (drives::IsForbiddenNameChar(c) || drives::IsWildcardChar(c) || c == '.')) return false;
     return true;
 }
 
-Result<VolumeInfo> ReadVolume(const DriveMap& drives, char letter) {
+drives::Result<VolumeInfo> ReadVolume(const drives::DriveMap& drives, char letter) {
     auto root = drives.ToHost(std::string(1, letter) + ":\\");
     if (!root) return root.error();
     VolumeInfo volume;
@@ -72,11 +72,11 @@ Result<VolumeInfo> ReadVolume(const DriveMap& drives, char letter) {
 
 std::string ReadVolumeLabel(const fs::path& root) { return ReadAttribute(root, kLabelAttribute); }
 
-Status WriteVolumeLabel(const fs::path& root, std::string_view label) {
-    return WriteAttribute(root, kLabelAttribute, UpperDos(label));
+drives::Status WriteVolumeLabel(const fs::path& root, std::string_view label) {
+    return WriteAttribute(root, kLabelAttribute, drives::UpperDos(label));
 }
 
-Status RenewVolumeSerial(const fs::path& root) { return WriteAttribute(root, kSerialAttribute, MakeSerial()); }
+drives::Status RenewVolumeSerial(const fs::path& root) { return WriteAttribute(root, kSerialAttribute, MakeSerial()); }
 
 std::string VolumeHeader(char letter, const VolumeInfo& volume) {
     std::string drive(1, letter);

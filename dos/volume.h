@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "dos/drive_map.h"
-#include "dos/result.h"
+#include "drives/drive_map.h"
+#include "drives/result.h"
 
 namespace dos {
 
@@ -19,11 +19,11 @@ struct VolumeInfo {
 };
 
 // Reads the volume of a drive's root; a serial is made and kept the first time one is asked.
-[[nodiscard]] Result<VolumeInfo> ReadVolume(const DriveMap& drives, char letter);
+[[nodiscard]] drives::Result<VolumeInfo> ReadVolume(const drives::DriveMap& drives, char letter);
 std::string ReadVolumeLabel(const std::filesystem::path& root);
-[[nodiscard]] Status WriteVolumeLabel(const std::filesystem::path& root, std::string_view label);
+[[nodiscard]] drives::Status WriteVolumeLabel(const std::filesystem::path& root, std::string_view label);
 // A fresh serial for a disk just formatted.
-[[nodiscard]] Status RenewVolumeSerial(const std::filesystem::path& root);
+[[nodiscard]] drives::Status RenewVolumeSerial(const std::filesystem::path& root);
 // The label text refused as a label: longer than 11 characters or with a forbidden character.
 bool IsValidVolumeLabel(std::string_view label);
 

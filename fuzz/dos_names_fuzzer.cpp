@@ -11,8 +11,8 @@
 #include <set>
 
 #include "dos/command_line.h"
-#include "dos/dos_names.h"
-#include "dos/drive_map.h"
+#include "drives/dos_names.h"
+#include "drives/drive_map.h"
 #include "dos/file_match.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +51,7 @@ bool IsInside(const fs::path& path, const fs::path& root) {
 
 // Where the host would really take a path, links followed as far as they exist, must lie
 // within the drive's root (for a removable drive, the disk in it).
-void CheckOnDrive(const dos::DriveMap& drives, char drive, const fs::path& host) {
+void CheckOnDrive(const drives::DriveMap& drives, char drive, const fs::path& host) {
     std::error_code error;
     fs::path real = fs::weakly_canonical(host, error);
     if (error) return;  // the host itself can't walk it: nothing can be reached through it
@@ -59,11 +59,11 @@ void CheckOnDrive(const dos::DriveMap& drives, char drive, const fs::path& host)
     if (error || !IsInside(real, root)) std::abort();
 }
 
-void ResolveArgument(dos::DriveMap& drives, const std::string& argument) {
+void ResolveArgument(drives::DriveMap& drives, const std::string& argument) {
     auto location = drives.Locate(argument);
     if (!location) return;
     if (auto host = drives.ToHost(*location)) CheckOnDrive(drives, location->drive, *host);
-    if (dos::HasWildcards(argument)) {
+    if (drives::HasWildcards(argument)) {
         dos::MatchRequest request{.include_hidden = true, .include_directories = true};
         if (auto match = dos::MatchEntries(drives, argument, request)) {
             CheckOnDrive(drives, match->folder.drive, match->host_folder);
@@ -74,7 +74,7 @@ void ResolveArgument(dos::DriveMap& drives, const std::string& argument) {
 }
 
 void FuzzCommandLine(const std::string& line) {
-    dos::DriveMap drives({{'A', drive_a}, {'C', drive_c}});
+    drives::DriveMap drives({{'A', drive_a}, {'C', drive_c}});
     for (const std::string& command : dos::SplitPipeline(line)) {
         dos::CommandWords words = dos::ParseCommand(command);
         ResolveArgument(drives, words.first_word);
@@ -104,13 +104,13 @@ void FuzzShortNames(FuzzedDataProvider& input) {
             continue;
         if (distinct.insert(name).second) host_names.push_back(name);
     }
-    std::vector<std::string> dos_names = dos::AssignDosNames(host_names);
+    std::vector<std::string> dos_names = drives::AssignDosNames(host_names);
     if (dos_names.size() != host_names.size()) std::abort();
     std::set<std::string> taken;
     for (const std::string& name : dos_names) {
-        if (!dos::FitsEightThree(name) || !dos::IsValidDosName(name)) std::abort();
-        if (dos::UpperDos(name) != name || !taken.insert(name).second) std::abort();
-        if (!dos::MatchesWildcard(name, name) || !dos::MatchesWildcard("*.*", name)) std::abort();
+        if (!drives::FitsEightThree(name) || !drives::IsValidDosName(name)) std::abort();
+        if (drives::UpperDos(name) != name || !taken.insert(name).second) std::abort();
+        if (!drives::MatchesWildcard(name, name) || !drives::MatchesWildcard("*.*", name)) std::abort();
     }
 }
 

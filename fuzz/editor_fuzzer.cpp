@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartFuzzMachine();
     SetScreenMode(9);
     QuietTerminal terminal;
-    dos::DriveMap drives({{'C', drive_c}});
+    drives::DriveMap drives({{'C', drive_c}});
     dos::CommandContext context{terminal, drives};
     dos::CommandWords words =
         dos::ParseCommand(input.ConsumeBool() ? "edit c:\\notas.txt" : "edit");

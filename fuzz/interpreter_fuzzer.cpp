@@ -10,9 +10,9 @@
 #include <deque>
 #include <fstream>
 
-#include "dos/attributes.h"
+#include "drives/attributes.h"
 #include "dos/command_context.h"
-#include "dos/drive_map.h"
+#include "drives/drive_map.h"
 #include "dos/run_line.h"
 #include "dos/terminal.h"
 #include "fuzz/fuzz_machine.h"
@@ -74,8 +74,8 @@ void LayOutDrives() {
     Write(drive_c / "Informe largo.txt", "informe");
     Write(drive_c / "OCULTO.SYS", "oculto");
     Write(drive_c / "FIJO.TXT", "fijo");
-    (void)dos::WriteDosAttributes(drive_c / "OCULTO.SYS", dos::kHidden | dos::kSystem);
-    (void)dos::WriteDosAttributes(drive_c / "FIJO.TXT", dos::kReadOnly);
+    (void)drives::WriteDosAttributes(drive_c / "OCULTO.SYS", drives::kHidden | drives::kSystem);
+    (void)drives::WriteDosAttributes(drive_c / "FIJO.TXT", drives::kReadOnly);
     fs::create_directory_symlink("OBRAS", drive_c / "DENTRO");
     fs::create_directory_symlink(outside, drive_c / "FUERA");
     fs::create_symlink(outside / "secreto.txt", drive_c / "OBRAS" / "SECRETO.LNK");
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LayOutDrives();
     StartFuzzMachine();
-    dos::DriveMap drives({{'A', drive_a}, {'C', drive_c}});
+    drives::DriveMap drives({{'A', drive_a}, {'C', drive_c}});
     FuzzTerminal terminal(answers);
     dos::CommandContext context{terminal, drives};
     context.interactive = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Values and texts that several screens of the shell module share.
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 inline constexpr int kMenuKey = 3;  // F3, bound to the module menu
 inline constexpr float kModuleNumber = 0;

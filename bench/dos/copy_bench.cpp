@@ -31,7 +31,7 @@ int main() {
             return 1;
         }
     }
-    dos::DriveMap drives({{'C', folder}});
+    drives::DriveMap drives({{'C', folder}});
     bench::NullTerminal terminal;
     double ours = 1e30, theirs = 1e30;
     for (int round = 0; round < 5; ++round) {

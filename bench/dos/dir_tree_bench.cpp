@@ -23,7 +23,7 @@ int main() {
         if (i % per_folder == 0) std::filesystem::create_directories(sub);
         std::ofstream(sub / ("F" + std::to_string(i) + ".TXT")) << "x";
     }
-    dos::DriveMap drives({{'C', folder}});
+    drives::DriveMap drives({{'C', folder}});
     bench::NullTerminal terminal;
     double ours = 1e30, theirs = 1e30, theirs_with_details = 1e30;
     for (int round = 0; round < 3; ++round) {

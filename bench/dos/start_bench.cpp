@@ -19,7 +19,7 @@ int main() {
     constexpr int kLines = 2000;
     double total = bench::BestTime(3, [&] {
         for (int i = 0; i < kLines; ++i) {
-            dos::DriveMap drives({{'A', folder / "a"}, {'C', folder}});
+            drives::DriveMap drives({{'A', folder / "a"}, {'C', folder}});
             dos::CommandContext context{terminal, drives};
             (void)dos::RunLine(context, i % 2 ? "attrib +h c:\\campo.ini" : "attrib -h c:\\campo.ini");
         }

@@ -1,9 +1,9 @@
 // attrib: shows or changes the read-only, archive, system and hidden attributes.
 
-#include "console/cp850.h"
-#include "dos/attributes.h"
+#include "cp850/cp850.h"
+#include "drives/attributes.h"
 #include "dos/commands/commands.h"
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 #include "dos/file_match.h"
 
 namespace dos {
@@ -17,10 +17,10 @@ struct AttributeChange {
 
 std::string ListingLine(uint8_t attributes, const std::string& dos_text) {
     std::string line(13, ' ');
-    if (attributes & kArchive) line[0] = 'A';
-    if (attributes & kSystem) line[5] = 'S';
-    if (attributes & kHidden) line[6] = 'H';
-    if (attributes & kReadOnly) line[7] = 'R';
+    if (attributes & drives::kArchive) line[0] = 'A';
+    if (attributes & drives::kSystem) line[5] = 'S';
+    if (attributes & drives::kHidden) line[6] = 'H';
+    if (attributes & drives::kReadOnly) line[7] = 'R';
     return line + dos_text;
 }
 
@@ -29,7 +29,7 @@ int ApplyTo(CommandContext& context, const std::string& path, const AttributeCha
             bool& any_found) {
     MatchRequest request;
     request.include_hidden = true;
-    request.include_directories = !HasWildcards(path) && !path.empty();
+    request.include_directories = !drives::HasWildcards(path) && !path.empty();
     request.folder_means_contents = false;
     auto match = MatchEntries(context.drives, path.empty() ? "*.*" : path, request);
     if (!match) {
@@ -45,7 +45,7 @@ int ApplyTo(CommandContext& context, const std::string& path, const AttributeCha
             continue;
         }
         uint8_t changed = uint8_t((entry.attributes | change.set) & ~change.clear);
-        Status written = WriteDosAttributes(entry.host_path, changed);
+        drives::Status written = drives::WriteDosAttributes(entry.host_path, changed);
         if (!written) {
             context.Report({written.error().code, dos_text});
             ++failures;
@@ -56,15 +56,15 @@ int ApplyTo(CommandContext& context, const std::string& path, const AttributeCha
         folders.include_hidden = true;
         folders.include_directories = true;
         folders.folder_means_contents = false;
-        DosLocation where = match->folder;
-        auto subfolders = MatchEntries(context.drives, DriveMap::ToDosText(where) + "\\*.*", folders);
+        drives::DosLocation where = match->folder;
+        auto subfolders = MatchEntries(context.drives, drives::DriveMap::ToDosText(where) + "\\*.*", folders);
         if (subfolders) {
             for (const MatchedEntry& entry : subfolders->entries) {
                 if (!entry.is_directory) continue;
                 if (context.terminal.TakeBreakRequest()) return 1;
-                DosLocation below = where;
+                drives::DosLocation below = where;
                 below.components.push_back(entry.dos_name);
-                failures += ApplyTo(context, DriveMap::ToDosText(below) + "\\" + match->pattern, change, true, any_found);
+                failures += ApplyTo(context, drives::DriveMap::ToDosText(below) + "\\" + match->pattern, change, true, any_found);
             }
         }
     }
@@ -79,11 +79,11 @@ int RunAttrib(CommandContext& context, const CommandWords& words) {
     for (const std::string& argument : words.arguments) {
         if (argument.size() == 2 && (argument[0] == '+' || argument[0] == '-')) {
             uint8_t bit = 0;
-            switch (UpperDosChar(argument[1])) {
-                case 'R': bit = kReadOnly; break;
-                case 'A': bit = kArchive; break;
-                case 'S': bit = kSystem; break;
-                case 'H': bit = kHidden; break;
+            switch (drives::UpperDosChar(argument[1])) {
+                case 'R': bit = drives::kReadOnly; break;
+                case 'A': bit = drives::kArchive; break;
+                case 'S': bit = drives::kSystem; break;
+                case 'H': bit = drives::kHidden; break;
             }
             if (bit == 0) {
                 context.terminal.WriteLine("Parámetro no válido - "_cp850.data() + argument);
@@ -108,7 +108,7 @@ int RunAttrib(CommandContext& context, const CommandWords& words) {
         int result = ApplyTo(context, path, change, words.HasSwitch("S"), any_found);
         if (result == 0 && !any_found) {
             auto location = context.drives.Locate(path);
-            context.Report({ErrorCode::FileNotFound, location ? DriveMap::ToDosText(*location) : path});
+            context.Report({drives::ErrorCode::FileNotFound, location ? drives::DriveMap::ToDosText(*location) : path});
             result = 1;
         }
         failures += result;

@@ -1,7 +1,7 @@
 // time and date: show the DOS clock and set it. They move the console's DOS clock, never the
 // host's, and programs started later in the session keep the change.
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/clock_text.h"
 #include "dos/commands/commands.h"
 

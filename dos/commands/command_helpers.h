@@ -1,7 +1,7 @@
 #pragma once
 // Small checks that several commands share.
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/command_context.h"
 
 namespace dos {

@@ -1,12 +1,12 @@
 // copy: one or several files, wildcards, into a folder or under a name; several sources onto
 // one name are joined, as DOS does.
 
-#include "console/cp850.h"
-#include "dos/attributes.h"
+#include "cp850/cp850.h"
+#include "drives/attributes.h"
 #include "dos/commands/commands.h"
 #include "dos/commands/overwrite_question.h"
 #include "dos/destination.h"
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 #include "dos/file_match.h"
 #include "dos/host_files.h"
 
@@ -61,12 +61,12 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         }
         if (match->entries.empty()) {
             auto location = context.drives.Locate(text);
-            context.Report({ErrorCode::FileNotFound, DriveMap::ToDosText(*location)});
+            context.Report({drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*location)});
             PrintCount(context, 0);
             return 1;
         }
         // A folder named alone stands for "*.*": its files are listed as with wildcards.
-        listed = listed || HasWildcards(match->pattern);
+        listed = listed || drives::HasWildcards(match->pattern);
         for (const MatchedEntry& entry : match->entries)
             sources.push_back({entry.host_path, entry.host_path.filename().string(), entry.dos_name, EntryDosText(*match, entry)});
     }
@@ -81,12 +81,12 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         PrintCount(context, 0);
         return 1;
     }
-    if (!destination->is_folder && !HasWildcards(destination->name) && !IsValidDosName(destination->name)) {
-        context.Report({ErrorCode::InvalidName, destination->name});
+    if (!destination->is_folder && !drives::HasWildcards(destination->name) && !drives::IsValidDosName(destination->name)) {
+        context.Report({drives::ErrorCode::InvalidName, destination->name});
         PrintCount(context, 0);
         return 1;
     }
-    bool join = sources.size() > 1 && !destination->is_folder && !HasWildcards(destination->name);
+    bool join = sources.size() > 1 && !destination->is_folder && !drives::HasWildcards(destination->name);
 
     // Each group becomes one destination file: one source each, or all of them when joined.
     std::vector<std::vector<Source>> groups;
@@ -121,11 +121,11 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         }
         if (target_exists) {
             if (fs::is_directory(target, error)) {
-                context.Report({ErrorCode::AccessDenied, target_text});
+                context.Report({drives::ErrorCode::AccessDenied, target_text});
                 continue;
             }
-            if (ReadDosAttributes(target) & kReadOnly) {
-                context.Report({ErrorCode::AccessDenied, target_text});
+            if (drives::ReadDosAttributes(target) & drives::kReadOnly) {
+                context.Report({drives::ErrorCode::AccessDenied, target_text});
                 continue;
             }
             OverwriteAnswer answer = overwrite.Ask(target_text);
@@ -134,11 +134,11 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         }
         std::vector<fs::path> from;
         for (const Source& source : group) from.push_back(source.host_path);
-        Status done = CopyHostFiles(from, target, target_text, [&] { return context.terminal.TakeBreakRequest(); });
+        drives::Status done = CopyHostFiles(from, target, target_text, [&] { return context.terminal.TakeBreakRequest(); });
         if (!done) {
-            Error failure = done.error();
+            drives::Error failure = done.error();
             // A source that went after it was listed is named itself, not the copy it would make.
-            if (failure.code == ErrorCode::FileNotFound)
+            if (failure.code == drives::ErrorCode::FileNotFound)
                 for (const Source& source : group)
                     if (!fs::exists(fs::symlink_status(source.host_path, error))) failure.detail = source.dos_text;
             context.Report(failure);

@@ -1,10 +1,10 @@
 // del/erase: files only; every file of a folder only after a question; read-only ones stay.
 
-#include "console/cp850.h"
-#include "dos/attributes.h"
+#include "cp850/cp850.h"
+#include "drives/attributes.h"
 #include "dos/commands/command_helpers.h"
 #include "dos/commands/commands.h"
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 #include "dos/file_match.h"
 #include "dos/host_files.h"
 
@@ -20,15 +20,15 @@ int RunDelete(CommandContext& context, const CommandWords& words) {
         return 1;
     }
     // A hidden or system file is out of del's reach even when named whole.
-    std::erase_if(match->entries, [](const MatchedEntry& e) { return (e.attributes & (kHidden | kSystem)) != 0; });
+    std::erase_if(match->entries, [](const MatchedEntry& e) { return (e.attributes & (drives::kHidden | drives::kSystem)) != 0; });
     bool ask_each = words.HasSwitch("P");
-    if (MatchesEverything(match->pattern) && !ask_each) {
+    if (drives::MatchesEverything(match->pattern) && !ask_each) {
         context.terminal.WriteLine("Se eliminarán todos los archivos del directorio."_cp850);
         char answer = context.Ask("¿Está seguro (S/N)? "_cp850, "SN");
         if (answer != 'S') return 0;
     }
     if (match->entries.empty()) {
-        context.Report({ErrorCode::FileNotFound, {}});
+        context.Report({drives::ErrorCode::FileNotFound, {}});
         return 1;
     }
     int failures = 0;
@@ -43,12 +43,12 @@ int RunDelete(CommandContext& context, const CommandWords& words) {
             if (answer == 0) return 1;
             if (answer != 'S') continue;
         }
-        if (entry.attributes & kReadOnly) {
-            context.Report({ErrorCode::AccessDenied, dos_text});
+        if (entry.attributes & drives::kReadOnly) {
+            context.Report({drives::ErrorCode::AccessDenied, dos_text});
             ++failures;
             continue;
         }
-        Status removed = RemoveHostFile(entry.host_path, dos_text);
+        drives::Status removed = RemoveHostFile(entry.host_path, dos_text);
         if (!removed) {
             context.Report(removed.error());
             ++failures;

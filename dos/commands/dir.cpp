@@ -2,11 +2,11 @@
 
 #include <ctime>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/commands/commands.h"
 #include "dos/commands/dir_scan.h"
 #include "dos/commands/dir_walk.h"
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 #include "dos/pager.h"
 #include "dos/text_format.h"
 #include "dos/volume.h"
@@ -72,10 +72,10 @@ public:
     int folders_listed() const { return folders_listed_; }
 
 private:
-    bool Print(const DosLocation& location, const std::vector<DirEntryShown>& shown) {
+    bool Print(const drives::DosLocation& location, const std::vector<DirEntryShown>& shown) {
         ++folders_listed_;
         Totals totals;
-        if (!pager_.Line(" Directorio de "_cp850.data() + DriveMap::ToDosText(location)) || !pager_.Line({})) return false;
+        if (!pager_.Line(" Directorio de "_cp850.data() + drives::DriveMap::ToDosText(location)) || !pager_.Line({})) return false;
         std::string row;
         int in_row = 0;
         for (const DirEntryShown& entry : shown) {
@@ -134,23 +134,23 @@ int RunDir(CommandContext& context, const CommandWords& words) {
         context.Report(location.error());
         return 1;
     }
-    DosLocation folder = *location;
+    drives::DosLocation folder = *location;
     std::string pattern = "*.*";
-    bool has_pattern = !folder.components.empty() && HasWildcards(folder.components.back());
-    auto host = has_pattern ? context.drives.ToHost(DosLocation{folder.drive, {}}) : context.drives.ToHost(*location);
+    bool has_pattern = !folder.components.empty() && drives::HasWildcards(folder.components.back());
+    auto host = has_pattern ? context.drives.ToHost(drives::DosLocation{folder.drive, {}}) : context.drives.ToHost(*location);
     if (!host) {
         context.Report(host.error());
         return 1;
     }
     std::error_code error;
     if (has_pattern || (!folder.components.empty() && !fs::is_directory(*host, error))) {
-        pattern = UpperDos(folder.components.back());
+        pattern = drives::UpperDos(folder.components.back());
         // A name without an extension stands for all its extensions.
         if (pattern.find('.') == std::string::npos) pattern += ".*";
         folder.components.pop_back();
         host = context.drives.ToHost(folder);
         if (!host || !fs::is_directory(*host, error)) {
-            context.Report({ErrorCode::PathNotFound, DriveMap::ToDosText(folder)});
+            context.Report({drives::ErrorCode::PathNotFound, drives::DriveMap::ToDosText(folder)});
             return 1;
         }
     }

@@ -4,19 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dos/attributes.h"
-#include "dos/dos_directory.h"
-#include "dos/dos_names.h"
+#include "drives/attributes.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
 
 namespace dos {
 
 DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& folder) {
     DirFolderScan scan{folder, {}, {}};
-    auto entries = ListDosEntries(folder.host);
+    auto entries = drives::ListDosEntries(folder.host);
     // Entries are looked up from the open folder, not walked to from the root each time.
     int folder_fd = entries ? open(folder.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (folder_fd < 0) return scan;  // a folder that can't be read is passed over
-    bool everything = MatchesEverything(request.pattern);
+    bool everything = drives::MatchesEverything(request.pattern);
     if (!folder.location.components.empty() && everything) {
         struct stat info {};
         std::time_t when = fstat(folder_fd, &info) == 0 ? info.st_mtime : 0;
@@ -25,17 +25,17 @@ DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& fold
     }
     std::string path = folder.host.string() + "/";
     const size_t folder_length = path.size();
-    for (const DosEntry& entry : *entries) {
-        bool matches = everything || MatchesWildcard(request.pattern, entry.dos_name);
+    for (const drives::DosEntry& entry : *entries) {
+        bool matches = everything || drives::MatchesWildcard(request.pattern, entry.dos_name);
         if (!matches && !(request.recurse && entry.is_directory)) continue;
         path.resize(folder_length);
         path += entry.host_name;
-        if (entry.is_link && (request.real_drive_root.empty() || DriveMap::LinkLeavesRoot(request.real_drive_root, path)))
+        if (entry.is_link && (request.real_drive_root.empty() || drives::DriveMap::LinkLeavesRoot(request.real_drive_root, path)))
             continue;
         struct stat info {};
         if (fstatat(folder_fd, entry.host_name.c_str(), &info, 0) != 0) continue;
-        uint8_t attributes = ReadDosAttributes(path.c_str(), entry.is_directory, info.st_mode);
-        if (attributes & (kHidden | kSystem)) continue;
+        uint8_t attributes = drives::ReadDosAttributes(path.c_str(), entry.is_directory, info.st_mode);
+        if (attributes & (drives::kHidden | drives::kSystem)) continue;
         // Links to folders are listed but not followed, so a loop can't trap /s.
         if (request.recurse && entry.is_directory && !entry.is_link) {
             DirFolder below{folder.location, folder.host / entry.host_name};

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "dos/drive_map.h"
+#include "drives/drive_map.h"
 
 namespace dos {
 
 struct DirFolder {
-    DosLocation location;
+    drives::DosLocation location;
     std::filesystem::path host;
 };
 

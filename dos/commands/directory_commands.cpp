@@ -1,9 +1,9 @@
 // md, rd and deltree: making and removing folders.
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/commands/commands.h"
-#include "dos/dos_directory.h"
-#include "dos/dos_names.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
 #include "dos/file_match.h"
 
 namespace fs = std::filesystem;
@@ -14,11 +14,11 @@ namespace {
 
 // Whether `location` is the current directory of its drive or a folder above it, which DOS
 // never removes from under itself.
-bool HoldsCurrentDirectory(const DriveMap& drives, const DosLocation& location) {
+bool HoldsCurrentDirectory(const drives::DriveMap& drives, const drives::DosLocation& location) {
     auto current = drives.Locate(std::string(1, location.drive) + ":");
     if (!current || location.components.size() > current->components.size()) return false;
     for (size_t i = 0; i < location.components.size(); ++i)
-        if (!EqualsIgnoringCase(location.components[i], current->components[i])) return false;
+        if (!drives::EqualsIgnoringCase(location.components[i], current->components[i])) return false;
     return true;
 }
 
@@ -49,8 +49,8 @@ int RunMakeDirectory(CommandContext& context, const CommandWords& words) {
             ++failures;
             continue;
         }
-        if (location->components.empty() || !IsValidDosName(location->components.back())) {
-            context.Report({ErrorCode::InvalidName, argument});
+        if (location->components.empty() || !drives::IsValidDosName(location->components.back())) {
+            context.Report({drives::ErrorCode::InvalidName, argument});
             ++failures;
             continue;
         }
@@ -58,7 +58,7 @@ int RunMakeDirectory(CommandContext& context, const CommandWords& words) {
         std::error_code error;
         if (!host || fs::exists(fs::symlink_status(*host, error)) || !fs::is_directory(host->parent_path(), error) ||
             !fs::create_directory(*host, error)) {
-            context.terminal.WriteLine("No se puede crear el directorio - "_cp850.data() + DriveMap::ToDosText(*location));
+            context.terminal.WriteLine("No se puede crear el directorio - "_cp850.data() + drives::DriveMap::ToDosText(*location));
             ++failures;
             continue;
         }
@@ -101,7 +101,7 @@ int RunDeltree(CommandContext& context, const CommandWords& words) {
     for (const std::string& argument : words.arguments) {
         auto named = context.drives.Locate(argument);
         if (named && named->components.empty()) {
-            context.terminal.WriteLine("No se puede eliminar la raíz de una unidad - "_cp850.data() + DriveMap::ToDosText(*named));
+            context.terminal.WriteLine("No se puede eliminar la raíz de una unidad - "_cp850.data() + drives::DriveMap::ToDosText(*named));
             ++failures;
             continue;
         }
@@ -116,13 +116,13 @@ int RunDeltree(CommandContext& context, const CommandWords& words) {
             continue;
         }
         if (match->entries.empty()) {
-            context.Report({ErrorCode::FileNotFound, argument});
+            context.Report({drives::ErrorCode::FileNotFound, argument});
             ++failures;
             continue;
         }
         for (const MatchedEntry& entry : match->entries) {
             std::string dos_text = EntryDosText(*match, entry);
-            DosLocation location = match->folder;
+            drives::DosLocation location = match->folder;
             location.components.push_back(entry.dos_name);
             if (entry.is_directory && HoldsCurrentDirectory(context.drives, location)) {
                 context.terminal.WriteLine("No se puede eliminar el directorio actual - "_cp850.data() + dos_text);
@@ -140,7 +140,7 @@ int RunDeltree(CommandContext& context, const CommandWords& words) {
             context.terminal.WriteLine("Eliminando "_cp850.data() + dos_text + "...");
             std::error_code error;
             if (!RemoveTree(context, entry.host_path, error)) {
-                if (error) context.Report(HostFailure(error, dos_text));
+                if (error) context.Report(drives::HostFailure(error, dos_text));
                 else context.terminal.WriteLine("^C");
                 return 1;
             }

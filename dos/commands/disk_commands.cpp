@@ -2,12 +2,12 @@
 // host folder. Fixed drives are refused by format and diskcopy and never touched.
 // unformat, which undoes a normal format, has a file of its own.
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/commands/commands.h"
 #include "dos/commands/disk_support.h"
 #include "dos/disk_chooser.h"
-#include "dos/dos_directory.h"
-#include "dos/dos_names.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
 #include "dos/text_format.h"
 #include "dos/volume.h"
 
@@ -44,7 +44,7 @@ int RunFormat(CommandContext& context, const CommandWords& words) {
             context.terminal.WriteLine("Formato cancelado"_cp850);
             return 1;
         }
-        char sure = context.Ask("Se perderá todo lo que contiene el disco "_cp850.data() + HostNameToDos(*disk) +
+        char sure = context.Ask("Se perderá todo lo que contiene el disco "_cp850.data() + drives::HostNameToDos(*disk) +
                                     ". ¿Continuar con el formato (S/N)? "_cp850.data(),
                                 "SN");
         if (sure != 'S') {
@@ -53,7 +53,7 @@ int RunFormat(CommandContext& context, const CommandWords& words) {
         }
         fs::path root = context.drives.DriveRoot(*letter);
         if (!unconditional) context.terminal.WriteLine("Guardando lo que contenía el disco para poder recuperarlo hasta su próximo formato."_cp850);
-        Status emptied = EmptyDisk(root, !unconditional);
+        drives::Status emptied = EmptyDisk(root, !unconditional);
         if (!emptied) {
             context.Report(emptied.error());
             return 1;
@@ -61,8 +61,8 @@ int RunFormat(CommandContext& context, const CommandWords& words) {
         context.terminal.WriteLine("Formato completado."_cp850);
         context.terminal.WriteLine();
         std::string label = AskLabel(context);
-        Status labelled = WriteVolumeLabel(root, label);
-        Status serial = RenewVolumeSerial(root);
+        drives::Status labelled = WriteVolumeLabel(root, label);
+        drives::Status serial = RenewVolumeSerial(root);
         if (!labelled || !serial) context.Report(!labelled ? labelled.error() : serial.error());
         auto volume = ReadVolume(context.drives, *letter);
         if (volume) {
@@ -96,7 +96,7 @@ int RunDiskcopy(CommandContext& context, const CommandWords& words) {
         fs::path staging = target_folder / ".campo-diskcopy";
         std::error_code error;
         fs::remove_all(staging, error);
-        Status copied = CopyTreeWithAttributes(from_root, staging);
+        drives::Status copied = drives::CopyTreeWithAttributes(from_root, staging);
         fs::remove_all(staging / std::string(kKeptByFormat), error);
         if (!copied) {
             fs::remove_all(staging, error);
@@ -121,7 +121,7 @@ int RunDiskcopy(CommandContext& context, const CommandWords& words) {
             if (error) {
                 fs::rename(old, to_root, error);
                 fs::remove_all(staging, error);
-                context.Report({ErrorCode::HostError, "DISKCOPY"});
+                context.Report({drives::ErrorCode::HostError, "DISKCOPY"});
                 return 1;
             }
             fs::remove_all(old, error);
@@ -169,7 +169,7 @@ int RunLabel(CommandContext& context, const CommandWords& words) {
             if (context.Ask("¿Eliminar la etiqueta de volumen actual (S/N)? "_cp850, "SN") != 'S') return 0;
         }
     }
-    Status written = WriteVolumeLabel(root, label);
+    drives::Status written = WriteVolumeLabel(root, label);
     if (!written) {
         context.Report(written.error());
         return 1;

@@ -20,9 +20,9 @@ bool RefuseFixed(CommandContext& context, char letter, std::string_view command)
 
 // Empties a disk; with `keep_recoverable` what it held goes into kKeptByFormat instead, and
 // what an earlier format kept goes for good.
-[[nodiscard]] Status EmptyDisk(const std::filesystem::path& disk, bool keep_recoverable);
+[[nodiscard]] drives::Status EmptyDisk(const std::filesystem::path& disk, bool keep_recoverable);
 // Puts back what the last normal format kept, label included; what was written since goes.
-[[nodiscard]] Status RestoreFormattedDisk(const std::filesystem::path& disk);
+[[nodiscard]] drives::Status RestoreFormattedDisk(const std::filesystem::path& disk);
 bool HasKeptFormat(const std::filesystem::path& disk);
 
 }  // namespace dos

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "dos/commands/commands.h"
 #include "dos/editor/editor.h"
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 #include "dos/editor/editor_file.h"
 
 namespace dos {
@@ -22,8 +22,8 @@ int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySourc
             context.Report(location.error());
             return 1;
         }
-        if (location->components.empty() || !IsValidDosName(location->components.back())) {
-            context.Report({ErrorCode::InvalidName, words.arguments[0]});
+        if (location->components.empty() || !drives::IsValidDosName(location->components.back())) {
+            context.Report({drives::ErrorCode::InvalidName, words.arguments[0]});
             return 1;
         }
         auto host = context.drives.ToHost(*location);
@@ -32,7 +32,7 @@ int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySourc
             return 1;
         }
         dos_path = words.arguments[0];
-        std::string dos_text = DriveMap::ToDosText(*location);
+        std::string dos_text = drives::DriveMap::ToDosText(*location);
         LoadedText loaded = LoadEditorFile(*host);
         switch (loaded.problem) {
             case LoadProblem::None: buffer = TextBuffer(loaded.text); break;
@@ -43,7 +43,7 @@ int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySourc
             case LoadProblem::NotText:
                 context.terminal.WriteLine("No es un archivo de texto - "_cp850.data() + dos_text);
                 return 1;
-            case LoadProblem::Unreadable: context.Report({ErrorCode::AccessDenied, dos_text}); return 1;
+            case LoadProblem::Unreadable: context.Report({drives::ErrorCode::AccessDenied, dos_text}); return 1;
         }
     }
     int foreground = ForegroundColor(), background = BackgroundColor();

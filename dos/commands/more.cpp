@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/commands/commands.h"
 #include "dos/pager.h"
 
@@ -18,7 +18,7 @@ int RunMore(CommandContext& context, const CommandWords& words) {
         auto host = context.drives.ToHost(words.arguments[0]);
         std::error_code error;
         if (!host || !fs::is_regular_file(*host, error)) {
-            context.Report(host ? Error{ErrorCode::FileNotFound, DriveMap::ToDosText(*context.drives.Locate(words.arguments[0]))}
+            context.Report(host ? drives::Error{drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*context.drives.Locate(words.arguments[0]))}
                                 : host.error());
             return 1;
         }

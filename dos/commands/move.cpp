@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "console/cp850.h"
-#include "dos/attributes.h"
+#include "cp850/cp850.h"
+#include "drives/attributes.h"
 #include "dos/commands/command_helpers.h"
 #include "dos/commands/commands.h"
 #include "dos/commands/overwrite_question.h"
 #include "dos/destination.h"
-#include "dos/dos_directory.h"
-#include "dos/dos_names.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
 #include "dos/file_match.h"
 #include "dos/host_files.h"
 
@@ -20,23 +20,23 @@ namespace dos {
 
 namespace {
 
-bool SameFolder(const DosLocation& a, const DosLocation& b) {
+bool SameFolder(const drives::DosLocation& a, const drives::DosLocation& b) {
     if (a.drive != b.drive || a.components.size() != b.components.size()) return false;
     for (size_t i = 0; i < a.components.size(); ++i)
-        if (!EqualsIgnoringCase(a.components[i], b.components[i])) return false;
+        if (!drives::EqualsIgnoringCase(a.components[i], b.components[i])) return false;
     return true;
 }
 
 // A folder is only renamed where it is: DOS moves files, not folders.
-int RenameFolderInPlace(CommandContext& context, const DosLocation& source, const fs::path& source_host,
+int RenameFolderInPlace(CommandContext& context, const drives::DosLocation& source, const fs::path& source_host,
                         const std::string& destination_text) {
-    std::string source_text = DriveMap::ToDosText(source);
+    std::string source_text = drives::DriveMap::ToDosText(source);
     auto target = context.drives.Locate(destination_text);
     if (!target) {
         context.Report(target.error());
         return 1;
     }
-    std::string target_text = DriveMap::ToDosText(*target);
+    std::string target_text = drives::DriveMap::ToDosText(*target);
     // A refusal gets its reason on a line of its own: with two paths it rarely fits on one.
     auto line = [&](std::string_view outcome) {
         if (outcome == "ok") {
@@ -46,7 +46,7 @@ int RenameFolderInPlace(CommandContext& context, const DosLocation& source, cons
         context.terminal.WriteLine(source_text + " => " + target_text + " [no movido]");
         context.terminal.WriteLine(std::string(outcome));
     };
-    DosLocation source_parent = source, target_parent = *target;
+    drives::DosLocation source_parent = source, target_parent = *target;
     source_parent.components.pop_back();
     if (target_parent.components.empty()) {
         line("No se puede mover un directorio a la raíz de la unidad"_cp850);
@@ -58,23 +58,23 @@ int RenameFolderInPlace(CommandContext& context, const DosLocation& source, cons
         return 1;
     }
     const std::string& new_name = target->components.back();
-    if (!IsValidDosName(new_name)) {
-        line(MessageFor({ErrorCode::InvalidName, new_name}));
+    if (!drives::IsValidDosName(new_name)) {
+        line(drives::MessageFor({drives::ErrorCode::InvalidName, new_name}));
         return 1;
     }
     auto target_host = context.drives.ToHost(*target);
     if (!target_host) {
-        line(MessageFor(target_host.error()));
+        line(drives::MessageFor(target_host.error()));
         return 1;
     }
     std::error_code error;
     bool same_entry = fs::exists(*target_host, error) && fs::equivalent(*target_host, source_host, error);
     if (fs::exists(fs::symlink_status(*target_host, error)) && !same_entry) {
-        line(MessageFor({ErrorCode::AlreadyExists, {}}));
+        line(drives::MessageFor({drives::ErrorCode::AlreadyExists, {}}));
         return 1;
     }
-    if (rename(source_host.c_str(), (source_host.parent_path() / DosNameToHost(new_name)).c_str()) != 0) {
-        line(MessageFor(HostFailure(std::error_code(errno, std::generic_category()), {})));
+    if (rename(source_host.c_str(), (source_host.parent_path() / drives::DosNameToHost(new_name)).c_str()) != 0) {
+        line(drives::MessageFor(drives::HostFailure(std::error_code(errno, std::generic_category()), {})));
         return 1;
     }
     line("ok");
@@ -89,7 +89,7 @@ int RunMove(CommandContext& context, const CommandWords& words) {
     std::vector<std::string> source_texts(words.arguments.begin(), words.arguments.end() - 1);
 
     // A folder named alone is renamed in place.
-    if (source_texts.size() == 1 && !HasWildcards(source_texts[0])) {
+    if (source_texts.size() == 1 && !drives::HasWildcards(source_texts[0])) {
         auto location = context.drives.Locate(source_texts[0]);
         if (!location) {
             context.Report(location.error());
@@ -113,7 +113,7 @@ int RunMove(CommandContext& context, const CommandWords& words) {
             return 1;
         }
         if (match->entries.empty()) {
-            context.Report({ErrorCode::FileNotFound, DriveMap::ToDosText(*context.drives.Locate(text))});
+            context.Report({drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*context.drives.Locate(text))});
             return 1;
         }
         for (MatchedEntry& entry : match->entries) items.push_back({entry, EntryDosText(*match, entry)});
@@ -123,12 +123,12 @@ int RunMove(CommandContext& context, const CommandWords& words) {
         context.Report(destination.error());
         return 1;
     }
-    if (!destination->is_folder && items.size() > 1 && !HasWildcards(destination->name)) {
+    if (!destination->is_folder && items.size() > 1 && !drives::HasWildcards(destination->name)) {
         context.terminal.WriteLine("No se pueden mover varios archivos a un solo archivo"_cp850);
         return 1;
     }
-    if (!destination->is_folder && !HasWildcards(destination->name) && !IsValidDosName(destination->name)) {
-        context.Report({ErrorCode::InvalidName, destination->name});
+    if (!destination->is_folder && !drives::HasWildcards(destination->name) && !drives::IsValidDosName(destination->name)) {
+        context.Report({drives::ErrorCode::InvalidName, destination->name});
         return 1;
     }
     OverwriteQuestion overwrite(context);
@@ -148,8 +148,8 @@ int RunMove(CommandContext& context, const CommandWords& words) {
                 ++failures;
                 continue;
             }
-            if (fs::is_directory(target, error) || (ReadDosAttributes(target) & kReadOnly)) {
-                context.terminal.WriteLine(arrow + " [" + MessageFor({ErrorCode::AccessDenied, {}}) + "]");
+            if (fs::is_directory(target, error) || (drives::ReadDosAttributes(target) & drives::kReadOnly)) {
+                context.terminal.WriteLine(arrow + " [" + drives::MessageFor({drives::ErrorCode::AccessDenied, {}}) + "]");
                 ++failures;
                 continue;
             }
@@ -157,8 +157,8 @@ int RunMove(CommandContext& context, const CommandWords& words) {
             if (answer == OverwriteAnswer::Cancel) return 1;
             if (answer == OverwriteAnswer::No) continue;
         }
-        Status moved = MoveHostFile(item.entry.host_path, target, target_text);
-        context.terminal.WriteLine(arrow + " [" + (moved ? std::string("ok") : MessageFor({moved.error().code, {}})) + "]");
+        drives::Status moved = MoveHostFile(item.entry.host_path, target, target_text);
+        context.terminal.WriteLine(arrow + " [" + (moved ? std::string("ok") : drives::MessageFor({moved.error().code, {}})) + "]");
         if (!moved) ++failures;
     }
     return failures ? 1 : 0;

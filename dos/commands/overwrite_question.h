@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/command_context.h"
 
 namespace dos {

@@ -1,9 +1,9 @@
 // The small commands a person at the prompt expects: ver, echo, cls, exit, cd, vol, type.
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/command_help.h"
 #include "dos/commands/commands.h"
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 #include "dos/pager.h"
 #include "dos/volume.h"
 
@@ -26,7 +26,7 @@ int RunHelp(CommandContext& context, const CommandWords& words) {
             if (!pager.Line(std::string_view(list).substr(start, end - start))) return 1;
         return 0;
     }
-    std::string_view help = CommandHelp(UpperDos(words.arguments[0]));
+    std::string_view help = CommandHelp(drives::UpperDos(words.arguments[0]));
     if (help.empty()) {
         context.terminal.WriteLine("No hay ayuda para esa orden"_cp850);
         return 1;
@@ -45,7 +45,7 @@ int RunEcho(CommandContext& context, const CommandWords& words) {
         return 0;
     }
     if (words.arguments.size() == 1 && words.tail.front() == ' ') {
-        std::string setting = UpperDos(words.arguments[0]);
+        std::string setting = drives::UpperDos(words.arguments[0]);
         if (setting == "ON" || setting == "OFF") {
             context.echo_off = setting == "OFF";
             return 0;
@@ -67,21 +67,21 @@ int RunExit(CommandContext& context, const CommandWords&) {
 
 int RunChangeDirectory(CommandContext& context, const CommandWords& words) {
     if (words.arguments.empty() || (words.arguments.size() == 1 && words.arguments[0].size() == 2 && words.arguments[0][1] == ':')) {
-        char letter = words.arguments.empty() ? context.drives.CurrentDrive() : UpperDosChar(words.arguments[0][0]);
+        char letter = words.arguments.empty() ? context.drives.CurrentDrive() : drives::UpperDosChar(words.arguments[0][0]);
         if (!context.drives.HasDrive(letter)) {
-            context.Report({ErrorCode::InvalidDrive, {}});
+            context.Report({drives::ErrorCode::InvalidDrive, {}});
             return 1;
         }
-        context.terminal.WriteLine(std::string(1, letter) + ":" + UpperDos(context.drives.CurrentDirectory(letter)));
+        context.terminal.WriteLine(std::string(1, letter) + ":" + drives::UpperDos(context.drives.CurrentDirectory(letter)));
         return 0;
     }
     if (words.arguments.size() > 1) {
         context.terminal.WriteLine("Demasiados parámetros"_cp850);
         return 1;
     }
-    Status changed = context.drives.ChangeDirectory(words.arguments[0]);
+    drives::Status changed = context.drives.ChangeDirectory(words.arguments[0]);
     if (!changed) {
-        if (changed.error().code == ErrorCode::PathNotFound || changed.error().code == ErrorCode::FileNotFound)
+        if (changed.error().code == drives::ErrorCode::PathNotFound || changed.error().code == drives::ErrorCode::FileNotFound)
             context.terminal.WriteLine("Directorio no válido"_cp850);
         else
             context.Report(changed.error());
@@ -91,9 +91,9 @@ int RunChangeDirectory(CommandContext& context, const CommandWords& words) {
 }
 
 int RunChangeDrive(CommandContext& context, const CommandWords& words) {
-    char letter = UpperDosChar(words.verb[0]);
+    char letter = drives::UpperDosChar(words.verb[0]);
     if (!context.drives.HasDrive(letter)) {
-        context.Report({ErrorCode::InvalidDrive, {}});
+        context.Report({drives::ErrorCode::InvalidDrive, {}});
         return 1;
     }
     // A drive that can't be read (a removable one without a disk) is not made current.
@@ -111,10 +111,10 @@ int RunVol(CommandContext& context, const CommandWords& words) {
     if (!words.arguments.empty()) {
         const std::string& drive = words.arguments[0];
         if (drive.size() != 2 || drive[1] != ':') {
-            context.Report({ErrorCode::InvalidDrive, drive});
+            context.Report({drives::ErrorCode::InvalidDrive, drive});
             return 1;
         }
-        letter = UpperDosChar(drive[0]);
+        letter = drives::UpperDosChar(drive[0]);
     }
     auto volume = ReadVolume(context.drives, letter);
     if (!volume) {
@@ -139,12 +139,12 @@ int RunType(CommandContext& context, const CommandWords& words) {
         std::error_code error;
         if (!fs::is_regular_file(*host, error)) {
             auto location = context.drives.Locate(name);
-            context.Report({ErrorCode::FileNotFound, DriveMap::ToDosText(*location)});
+            context.Report({drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*location)});
             return 1;
         }
         std::FILE* file = std::fopen(host->c_str(), "rb");
         if (!file) {
-            context.Report({ErrorCode::AccessDenied, DriveMap::ToDosText(*context.drives.Locate(name))});
+            context.Report({drives::ErrorCode::AccessDenied, drives::DriveMap::ToDosText(*context.drives.Locate(name))});
             return 1;
         }
         // Text ends at Ctrl+Z, as DOS text files do; CR LF and LF both end a line.

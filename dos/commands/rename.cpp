@@ -1,10 +1,10 @@
 // rename/ren: files only, wildcards taking characters from the old name.
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/commands/command_helpers.h"
 #include "dos/commands/commands.h"
-#include "dos/dos_directory.h"
-#include "dos/dos_names.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
 #include "dos/file_match.h"
 #include "dos/host_files.h"
 
@@ -30,15 +30,15 @@ int RunRename(CommandContext& context, const CommandWords& words) {
     }
     int failures = 0;
     for (const MatchedEntry& entry : match->entries) {
-        std::string new_name = HasWildcards(new_pattern) ? ApplyRenamePattern(new_pattern, entry.dos_name) : new_pattern;
-        if (!IsValidDosName(new_name)) {
-            context.Report({ErrorCode::InvalidName, new_name});
+        std::string new_name = drives::HasWildcards(new_pattern) ? drives::ApplyRenamePattern(new_pattern, entry.dos_name) : new_pattern;
+        if (!drives::IsValidDosName(new_name)) {
+            context.Report({drives::ErrorCode::InvalidName, new_name});
             ++failures;
             continue;
         }
-        fs::path target = match->host_folder / DosNameToHost(new_name);
+        fs::path target = match->host_folder / drives::DosNameToHost(new_name);
         std::error_code error;
-        auto existing = FindHostName(match->host_folder, new_name);
+        auto existing = drives::FindHostName(match->host_folder, new_name);
         // Changing only the case of a name is a rename of the same file.
         if (existing && *existing != entry.host_path.filename().string() &&
             !fs::equivalent(match->host_folder / *existing, entry.host_path, error)) {
@@ -46,7 +46,7 @@ int RunRename(CommandContext& context, const CommandWords& words) {
             ++failures;
             continue;
         }
-        Status moved = MoveHostFile(entry.host_path, target, EntryDosText(*match, entry));
+        drives::Status moved = MoveHostFile(entry.host_path, target, EntryDosText(*match, entry));
         if (!moved) {
             context.Report(moved.error());
             ++failures;

@@ -1,9 +1,9 @@
 // unformat: a disk given a normal format gets back what it held, until its next format.
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/commands/commands.h"
 #include "dos/commands/disk_support.h"
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 
 namespace dos {
 
@@ -15,7 +15,7 @@ int RunUnformat(CommandContext& context, const CommandWords& words) {
     auto letter = DriveArgument(context, words.arguments[0]);
     if (!letter || RefuseFixed(context, *letter, "UNFORMAT")) return 1;
     std::filesystem::path disk = context.drives.DriveRoot(*letter);
-    std::string disk_name = HostNameToDos(context.drives.InsertedDisk(*letter));
+    std::string disk_name = drives::HostNameToDos(context.drives.InsertedDisk(*letter));
     if (disk.empty() || !HasKeptFormat(disk)) {
         context.terminal.WriteLine("El disco "_cp850.data() + disk_name +
                                    " no guarda nada que recuperar: no tuvo un formato normal, o tuvo uno con /U"_cp850.data());
@@ -24,7 +24,7 @@ int RunUnformat(CommandContext& context, const CommandWords& words) {
     context.terminal.WriteLine("El disco "_cp850.data() + disk_name + " volverá a estar como antes de su último formato;"_cp850.data());
     context.terminal.WriteLine("lo que se haya escrito en él desde entonces se perderá."_cp850);
     if (context.Ask("¿Continuar (S/N)? "_cp850, "SN") != 'S') return 1;
-    Status restored = RestoreFormattedDisk(disk);
+    drives::Status restored = RestoreFormattedDisk(disk);
     if (!restored) {
         context.Report(restored.error());
         return 1;

@@ -37,7 +37,7 @@ const std::vector<std::vector<MenuItem>>& MenuItems() {
 std::string Editor::Title() const {
     if (!dos_path_) return "SIN NOMBRE";
     auto location = drives_.Locate(*dos_path_);
-    return location ? DriveMap::ToDosText(*location) : *dos_path_;
+    return location ? drives::DriveMap::ToDosText(*location) : *dos_path_;
 }
 
 void Editor::Run(const std::optional<std::string>& dos_path, TextBuffer buffer) {
@@ -162,14 +162,14 @@ bool Editor::Save(bool ask_name) {
     }
     auto host = drives_.ToHost(path);
     if (!host) {
-        ShowMessage(keys_, MessageFor(host.error()));
+        ShowMessage(keys_, drives::MessageFor(host.error()));
         return false;
     }
     auto location = drives_.Locate(path);
-    std::string dos_text = DriveMap::ToDosText(*location);
-    Status saved = SaveEditorFile(*host, buffer_.ToDosText(), dos_text);
+    std::string dos_text = drives::DriveMap::ToDosText(*location);
+    drives::Status saved = SaveEditorFile(*host, buffer_.ToDosText(), dos_text);
     if (!saved) {
-        ShowMessage(keys_, MessageFor(saved.error()));
+        ShowMessage(keys_, drives::MessageFor(saved.error()));
         return false;
     }
     context_.StampWithDosClock(*host);
@@ -183,20 +183,20 @@ void Editor::Open() {
     if (!typed || typed->empty()) return;
     auto host = drives_.ToHost(*typed);
     if (!host) {
-        ShowMessage(keys_, MessageFor(host.error()));
+        ShowMessage(keys_, drives::MessageFor(host.error()));
         return;
     }
     LoadedText loaded = LoadEditorFile(*host);
-    std::string dos_text = DriveMap::ToDosText(*drives_.Locate(*typed));
+    std::string dos_text = drives::DriveMap::ToDosText(*drives_.Locate(*typed));
     switch (loaded.problem) {
         case LoadProblem::None:
             buffer_ = TextBuffer(loaded.text);
             dos_path_ = *typed;
             break;
-        case LoadProblem::Missing: ShowMessage(keys_, MessageFor({ErrorCode::FileNotFound, dos_text})); break;
+        case LoadProblem::Missing: ShowMessage(keys_, drives::MessageFor({drives::ErrorCode::FileNotFound, dos_text})); break;
         case LoadProblem::TooLarge: ShowMessage(keys_, "El archivo es demasiado grande para editarlo"_cp850); break;
         case LoadProblem::NotText: ShowMessage(keys_, "No es un archivo de texto"_cp850); break;
-        case LoadProblem::Unreadable: ShowMessage(keys_, MessageFor({ErrorCode::AccessDenied, dos_text})); break;
+        case LoadProblem::Unreadable: ShowMessage(keys_, drives::MessageFor({drives::ErrorCode::AccessDenied, dos_text})); break;
     }
 }
 

@@ -31,7 +31,7 @@ private:
     std::string Title() const;
 
     CommandContext& context_;  // for the DOS clock that stamps a saved file
-    DriveMap& drives_;
+    drives::DriveMap& drives_;
     KeySource keys_;
     EditorView view_;
     TextBuffer buffer_;

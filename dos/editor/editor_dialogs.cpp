@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 #include "dos/editor/editor_view.h"
 
 namespace dos {
@@ -86,7 +86,7 @@ char AskChoice(const KeySource& keys, std::string_view question, std::string_vie
         KeyPress key = keys();
         if (key.code == keys::kEscape) return 0;
         if (key.IsExtended()) continue;
-        char answer = UpperDosChar(char(key.code));
+        char answer = drives::UpperDosChar(char(key.code));
         if (answers.find(answer) != std::string_view::npos) return answer;
     }
 }
@@ -107,7 +107,7 @@ std::optional<std::pair<int, int>> RunMenus(const KeySource& keys, int menu,
             for (int column = 0; column < width; ++column) PutCell(2 + i, left + column, ' ', fg, bg);
             EditorView::PutText(2 + i, left + 1, list[size_t(i)].text, fg, bg);
             EditorView::PutText(2 + i, left + width - 1 - int(list[size_t(i)].shortcut.size()), list[size_t(i)].shortcut, fg, bg);
-            std::string upper = UpperDos(list[size_t(i)].text);
+            std::string upper = drives::UpperDos(list[size_t(i)].text);
             if (size_t at = upper.find(list[size_t(i)].key); at != std::string::npos)
                 PutCell(2 + i, left + 1 + int(at), uint8_t(list[size_t(i)].text[at]), chosen ? fg : 15, bg);
         }
@@ -124,7 +124,7 @@ std::optional<std::pair<int, int>> RunMenus(const KeySource& keys, int menu,
             }
             continue;
         }
-        char letter = UpperDosChar(char(key.code));
+        char letter = drives::UpperDosChar(char(key.code));
         for (int i = 0; i < int(list.size()); ++i)
             if (list[size_t(i)].key == letter) return std::pair{menu, i};
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 
 namespace dos {
 
@@ -173,7 +173,7 @@ void TextBuffer::InsertText(std::string_view text) {
 
 bool TextBuffer::Find(std::string_view text, bool ignore_case) {
     if (text.empty()) return false;
-    auto fold = [&](std::string s) { return ignore_case ? UpperDos(s) : s; };
+    auto fold = [&](std::string s) { return ignore_case ? drives::UpperDos(s) : s; };
     std::string wanted = fold(std::string(text));
     // From just after the cursor (or the current match) to the end, then from the start.
     for (size_t step = 0; step <= lines_.size(); ++step) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/backends/headless/key_script.h"
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp850.h"
-#include "dos/attributes.h"
+#include "cp850/cp850.h"
+#include "drives/attributes.h"
 #include "dos_fixture.h"
 
 namespace {
@@ -12,11 +12,11 @@ using AttribTest = DosTest;
 
 TEST_F(AttribTest, HidesAndShowsTheInstallationFile) {
     MakeFile("campo.ini", "C:\\CAMPO\\\r\n");
-    ASSERT_TRUE(dos::WriteDosAttributes(C("campo.ini"), dos::kHidden | dos::kArchive).ok());
+    ASSERT_TRUE(drives::WriteDosAttributes(C("campo.ini"), drives::kHidden | drives::kArchive).ok());
     EXPECT_EQ(Run("attrib -h c:\\campo.ini"), "");
-    EXPECT_EQ(dos::ReadDosAttributes(C("campo.ini")), dos::kArchive);
+    EXPECT_EQ(drives::ReadDosAttributes(C("campo.ini")), drives::kArchive);
     EXPECT_EQ(Run("attrib +h c:\\campo.ini"), "");
-    EXPECT_EQ(dos::ReadDosAttributes(C("campo.ini")), dos::kArchive | dos::kHidden);
+    EXPECT_EQ(drives::ReadDosAttributes(C("campo.ini")), drives::kArchive | drives::kHidden);
 }
 
 TEST_F(AttribTest, ChangesEachAttributeAndListsThem) {
@@ -40,9 +40,9 @@ TEST_F(AttribTest, ChangesEachAttributeAndListsThem) {
 TEST_F(AttribTest, ReadsTheStoredTextFormAndItsLongerVariant) {
     MakeFile("a.txt");
     ASSERT_EQ(setxattr(C("a.txt").c_str(), "user.DOSATTRIB", "0x23\0extra", 10, 0), 0);
-    EXPECT_EQ(dos::ReadDosAttributes(C("a.txt")), dos::kArchive | dos::kHidden | dos::kReadOnly);
+    EXPECT_EQ(drives::ReadDosAttributes(C("a.txt")), drives::kArchive | drives::kHidden | drives::kReadOnly);
     char stored[16] = {};
-    ASSERT_TRUE(dos::WriteDosAttributes(C("a.txt"), dos::kHidden).ok());
+    ASSERT_TRUE(drives::WriteDosAttributes(C("a.txt"), drives::kHidden).ok());
     ASSERT_EQ(getxattr(C("a.txt").c_str(), "user.DOSATTRIB", stored, sizeof stored), 4);
     EXPECT_STREQ(stored, "0x02");
 }
@@ -54,8 +54,8 @@ TEST_F(AttribTest, NamesAMissingFileAndRecursesWithS) {
     MakeFile("OBRAS/SUB/DOS.DAT");
     MakeFile("OTRO.TXT");
     EXPECT_EQ(Run("attrib +r *.dat /s"), "");
-    EXPECT_EQ(dos::ReadDosAttributes(C("OBRAS/SUB/DOS.DAT")) & dos::kReadOnly, dos::kReadOnly);
-    EXPECT_EQ(dos::ReadDosAttributes(C("OTRO.TXT")) & dos::kReadOnly, 0);
+    EXPECT_EQ(drives::ReadDosAttributes(C("OBRAS/SUB/DOS.DAT")) & drives::kReadOnly, drives::kReadOnly);
+    EXPECT_EQ(drives::ReadDosAttributes(C("OTRO.TXT")) & drives::kReadOnly, 0);
 }
 
 TEST_F(AttribTest, RefusesAnUnknownAttribute) {

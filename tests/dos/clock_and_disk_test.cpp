@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "dos/clock_text.h"
 #include "dos/volume.h"
 #include "dos_fixture.h"

@@ -29,7 +29,7 @@ protected:
     }
     // Runs the line; a key script that runs out ends it where it waits.
     void RunUntilKeysRunOut(std::string_view line) {
-        dos::DriveMap drives({{'C', folder_}});
+        drives::DriveMap drives({{'C', folder_}});
         dos::CommandContext context{dos::ConsoleTerminal(), drives};
         try {
             (void)dos::RunLine(context, line);

@@ -53,7 +53,7 @@ TEST_F(DirWalkTest, HandsFoldersOverInPrintingOrderWithAnyNumberOfThreads) {
             // The DOS location names the same folder as the host path.
             std::string below = fs::relative(scan->folder.host, Top()).string();
             std::replace(below.begin(), below.end(), '/', '\\');
-            EXPECT_EQ(dos::DriveMap::ToDosText(scan->folder.location), below == "." ? "C:\\" : "C:\\" + below);
+            EXPECT_EQ(drives::DriveMap::ToDosText(scan->folder.location), below == "." ? "C:\\" : "C:\\" + below);
         }
         EXPECT_EQ(seen, expected);
     }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dos/command_context.h"
-#include "dos/drive_map.h"
+#include "drives/drive_map.h"
 #include "dos/run_line.h"
 #include "dos/terminal.h"
 
@@ -72,7 +72,7 @@ protected:
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "c");
         std::filesystem::create_directories(root_ / "a");
-        drives_ = std::make_unique<dos::DriveMap>(
+        drives_ = std::make_unique<drives::DriveMap>(
             std::vector<std::pair<char, std::filesystem::path>>{{'A', root_ / "a"}, {'C', root_ / "c"}});
     }
     void TearDown() override {
@@ -101,7 +101,7 @@ protected:
     }
 
     std::filesystem::path root_;
-    std::unique_ptr<dos::DriveMap> drives_;
+    std::unique_ptr<drives::DriveMap> drives_;
     ScriptTerminal terminal_;
     FixedClock clock_;
     int last_status_ = 0;

@@ -1,4 +1,4 @@
-#include "dos/drive_map.h"
+#include "drives/drive_map.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST_F(DriveMapTest, LocatesAgainstEachDrivesOwnCurrentDirectory) {
     for (const Case& c : cases) {
         auto location = drives_->Locate(c.path);
         ASSERT_TRUE(location.ok()) << c.path;
-        EXPECT_EQ(dos::DriveMap::ToDosText(*location), c.dos_text) << c.path;
+        EXPECT_EQ(drives::DriveMap::ToDosText(*location), c.dos_text) << c.path;
     }
     EXPECT_EQ(drives_->CurrentDirectory('C'), "\\OBRAS");
 }
@@ -50,11 +50,11 @@ TEST_F(DriveMapTest, ReachesLongHostNamesByTheirShortName) {
 TEST_F(DriveMapTest, RefusesWhatDosForbids) {
     struct Case {
         const char* path;
-        dos::ErrorCode code;
+        drives::ErrorCode code;
     } cases[] = {
-        {"c:\\a<b", dos::ErrorCode::InvalidName}, {"c:\\x\\con", dos::ErrorCode::InvalidName},
-        {"q:\\x", dos::ErrorCode::InvalidDrive},  {"c:\\a:b", dos::ErrorCode::InvalidName},
-        {"c:\\a|b", dos::ErrorCode::InvalidName},
+        {"c:\\a<b", drives::ErrorCode::InvalidName}, {"c:\\x\\con", drives::ErrorCode::InvalidName},
+        {"q:\\x", drives::ErrorCode::InvalidDrive},  {"c:\\a:b", drives::ErrorCode::InvalidName},
+        {"c:\\a|b", drives::ErrorCode::InvalidName},
     };
     for (const Case& c : cases) {
         auto host = drives_->ToHost(c.path);
@@ -69,8 +69,8 @@ TEST_F(DriveMapTest, RefusesLinksThatLeaveTheDrive) {
     std::filesystem::create_symlink("/nonexistent/target", C("roto"));
     MakeFile("dentro/x.txt");
     std::filesystem::create_symlink(C("dentro"), C("atajo"));
-    EXPECT_EQ(drives_->ToHost("c:\\fuera\\x.txt").error().code, dos::ErrorCode::OutsideDrive);
-    EXPECT_EQ(drives_->ToHost("c:\\roto").error().code, dos::ErrorCode::OutsideDrive);
+    EXPECT_EQ(drives_->ToHost("c:\\fuera\\x.txt").error().code, drives::ErrorCode::OutsideDrive);
+    EXPECT_EQ(drives_->ToHost("c:\\roto").error().code, drives::ErrorCode::OutsideDrive);
     EXPECT_FALSE(drives_->ChangeDirectory("c:\\fuera").ok());
     EXPECT_TRUE(drives_->ToHost("c:\\atajo\\x.txt").ok());
 }
@@ -78,8 +78,8 @@ TEST_F(DriveMapTest, RefusesLinksThatLeaveTheDrive) {
 TEST_F(DriveMapTest, ChangeDirectoryRefusesMissingFoldersAndKeepsTheOld) {
     MakeFile("OBRAS/x.txt");
     ASSERT_TRUE(drives_->ChangeDirectory("obras").ok());
-    EXPECT_EQ(drives_->ChangeDirectory("nada").error().code, dos::ErrorCode::PathNotFound);
-    EXPECT_EQ(drives_->ChangeDirectory("x.txt").error().code, dos::ErrorCode::PathNotFound);
+    EXPECT_EQ(drives_->ChangeDirectory("nada").error().code, drives::ErrorCode::PathNotFound);
+    EXPECT_EQ(drives_->ChangeDirectory("x.txt").error().code, drives::ErrorCode::PathNotFound);
     EXPECT_EQ(drives_->CurrentDirectory('C'), "\\OBRAS");
     ASSERT_TRUE(drives_->ChangeDirectory("..\\..\\..").ok());
     EXPECT_EQ(drives_->CurrentDirectory('C'), "\\");
@@ -96,7 +96,7 @@ TEST_F(DriveMapTest, RemovableDriveMapsToTheDiskInIt) {
     ASSERT_TRUE(host.ok());
     EXPECT_EQ(*host, root_ / "a" / "OTRO" / "x.txt");
     // Another map over the same folder (a chained program) finds the same disk in the drive.
-    dos::DriveMap again({{'A', root_ / "a"}});
+    drives::DriveMap again({{'A', root_ / "a"}});
     EXPECT_EQ(again.InsertedDisk('A'), "OTRO");
 }
 

@@ -22,7 +22,7 @@ protected:
                   ("campo-edit-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        drives_ = std::make_unique<dos::DriveMap>(std::vector<std::pair<char, std::filesystem::path>>{{'C', folder_}});
+        drives_ = std::make_unique<drives::DriveMap>(std::vector<std::pair<char, std::filesystem::path>>{{'C', folder_}});
     }
     void TearDown() override {
         std::error_code error;
@@ -64,7 +64,7 @@ protected:
     }
 
     std::filesystem::path folder_;
-    std::unique_ptr<dos::DriveMap> drives_;
+    std::unique_ptr<drives::DriveMap> drives_;
     ScriptTerminal terminal_;
     std::deque<KeyPress> keys_;
     std::function<void()> on_key_ = [] {};

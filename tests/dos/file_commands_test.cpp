@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp850.h"
-#include "dos/attributes.h"
+#include "cp850/cp850.h"
+#include "drives/attributes.h"
 #include "dos_fixture.h"
 
 namespace {
@@ -29,7 +29,7 @@ protected:
         MakeFile("OBRAS/B.DAT", "bb");
         MakeFile("LEEME.TXT", "leeme");
         MakeFile("OCULTO.TXT", "oculto");
-        ASSERT_TRUE(dos::WriteDosAttributes(C("OCULTO.TXT"), dos::kHidden | dos::kArchive).ok());
+        ASSERT_TRUE(drives::WriteDosAttributes(C("OCULTO.TXT"), drives::kHidden | drives::kArchive).ok());
         ASSERT_TRUE(drives_->ChangeDirectory("c:\\").ok());
     }
 
@@ -107,7 +107,7 @@ TEST_F(FileCommandsTest, DeleteAndFolders) {
 
 TEST_F(FileCommandsTest, ReadOnlyFilesAreNotDeletedNorOverwritten) {
     LayOutFixture();
-    ASSERT_TRUE(dos::WriteDosAttributes(C("LEEME.TXT"), dos::kReadOnly).ok());
+    ASSERT_TRUE(drives::WriteDosAttributes(C("LEEME.TXT"), drives::kReadOnly).ok());
     EXPECT_EQ(Run("del leeme.txt"), "Acceso denegado - C:\\LEEME.TXT\n");
     EXPECT_NE(Run("copy obras\\b.dat leeme.txt").find("Acceso denegado"), std::string::npos);
     EXPECT_EQ(ReadFile("LEEME.TXT"), "leeme");

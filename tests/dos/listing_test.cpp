@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp850.h"
-#include "dos/attributes.h"
+#include "cp850/cp850.h"
+#include "drives/attributes.h"
 #include "dos_fixture.h"
 
 namespace {
@@ -22,7 +22,7 @@ protected:
         MakeFile("OBRAS/PLANO.DAT", std::string(1234567, 'y'));
         MakeFile("OBRAS/SUB/NOTAS.TXT", "abc");
         MakeFile("OBRAS/OCULTO.TXT", "h");
-        EXPECT_TRUE(dos::WriteDosAttributes(C("OBRAS/OCULTO.TXT"), dos::kHidden).ok());
+        EXPECT_TRUE(drives::WriteDosAttributes(C("OBRAS/OCULTO.TXT"), drives::kHidden).ok());
         setxattr(C().c_str(), "user.DOSSERIAL", "1A2B-3C4D", 9, 0);
         setxattr(C().c_str(), "user.DOSVOLUME", "CAMPO", 5, 0);
         // 25 December 1999, 9:05 UTC, for every entry.

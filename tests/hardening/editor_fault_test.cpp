@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/console.h"
-#include "dos/attributes.h"
+#include "drives/attributes.h"
 #include "dos/editor/editor.h"
 #include "tests/console/console_fixture.h"
 #include "tests/dos/dos_fixture.h"
@@ -28,7 +28,7 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        drives_ = std::make_unique<dos::DriveMap>(
+        drives_ = std::make_unique<drives::DriveMap>(
             std::vector<std::pair<char, std::filesystem::path>>{{'C', folder_}});
     }
     void TearDown() override {
@@ -87,7 +87,7 @@ protected:
     }
 
     std::filesystem::path folder_;
-    std::unique_ptr<dos::DriveMap> drives_;
+    std::unique_ptr<drives::DriveMap> drives_;
     std::unique_ptr<SmallDisk> disk_;
     ScriptTerminal terminal_;
     std::deque<KeyPress> keys_;
@@ -134,11 +134,11 @@ namespace {
 TEST_F(EditorFaultTest, AFileMarkedReadOnlyIsNotSavedOver) {
     std::ofstream(folder_ / "NOTAS.TXT", std::ios::binary) << "original\r\n";
     ASSERT_TRUE(
-        dos::WriteDosAttributes(folder_ / "NOTAS.TXT", dos::kReadOnly | dos::kArchive).ok());
+        drives::WriteDosAttributes(folder_ / "NOTAS.TXT", drives::kReadOnly | drives::kArchive).ok());
     EditAndSave("C:\\NOTAS.TXT");
     EXPECT_NE(screens_.find("Acceso denegado - C:\\NOTAS.TXT"), std::string::npos);
     EXPECT_EQ(HostFile("NOTAS.TXT"), "original\r\n");
-    EXPECT_EQ(dos::ReadDosAttributes(folder_ / "NOTAS.TXT") & dos::kReadOnly, dos::kReadOnly);
+    EXPECT_EQ(drives::ReadDosAttributes(folder_ / "NOTAS.TXT") & drives::kReadOnly, drives::kReadOnly);
 }
 
 }  // namespace
@@ -147,11 +147,11 @@ namespace {
 
 TEST_F(EditorFaultTest, ASavedFileKeepsItsAttributes) {
     std::ofstream(folder_ / "CAMPO.INI", std::ios::binary) << "C:\\CAMPO\\\r\n";
-    ASSERT_TRUE(dos::WriteDosAttributes(folder_ / "CAMPO.INI", dos::kHidden | dos::kSystem).ok());
+    ASSERT_TRUE(drives::WriteDosAttributes(folder_ / "CAMPO.INI", drives::kHidden | drives::kSystem).ok());
     EditAndSave("C:\\CAMPO.INI");
     EXPECT_EQ(HostFile("CAMPO.INI"), "xC:\\CAMPO\\\r\n");
-    EXPECT_EQ(dos::ReadDosAttributes(folder_ / "CAMPO.INI"),
-              dos::kHidden | dos::kSystem | dos::kArchive);
+    EXPECT_EQ(drives::ReadDosAttributes(folder_ / "CAMPO.INI"),
+              drives::kHidden | drives::kSystem | drives::kArchive);
 }
 
 }  // namespace

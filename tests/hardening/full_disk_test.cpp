@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "tests/hardening/fault_drive.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include <optional>
 
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 #include "tests/hardening/hostile_drive.h"
 
 namespace {
 
-using dos::ErrorCode;
+using drives::ErrorCode;
 
 struct HostileName {
     std::string dos_path;
@@ -74,11 +74,11 @@ TEST_F(HostileDriveTest, NoNameReachesOutsideTheDrive) {
         auto host = drives_->ToHost(c.dos_path);
         if (c.refusal) {
             ASSERT_FALSE(host.ok()) << host->string();
-            EXPECT_EQ(host.error().code, *c.refusal) << dos::MessageFor(host.error());
-            EXPECT_FALSE(dos::MessageFor(host.error()).empty());
+            EXPECT_EQ(host.error().code, *c.refusal) << drives::MessageFor(host.error());
+            EXPECT_FALSE(drives::MessageFor(host.error()).empty());
             continue;
         }
-        ASSERT_TRUE(host.ok()) << dos::MessageFor(host.error());
+        ASSERT_TRUE(host.ok()) << drives::MessageFor(host.error());
         EXPECT_TRUE(StaysOnDrive(*host)) << host->string();
         std::filesystem::path expected =
             c.host_relative.empty() ? DriveC() : DriveC() / c.host_relative;

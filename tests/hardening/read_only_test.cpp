@@ -2,8 +2,8 @@
 // permission where nothing can be mounted) and files marked read-only. Each command says so and
 // changes nothing, and a move that can't be done keeps its source.
 
-#include "console/cp850.h"
-#include "dos/attributes.h"
+#include "cp850/cp850.h"
+#include "drives/attributes.h"
 #include "tests/hardening/fault_drive.h"
 
 namespace {
@@ -67,14 +67,14 @@ TEST_F(ReadOnlyTest, AWriteProtectedDestinationChangesNothing) {
     if (!unprotect_) {
         EXPECT_NE(cp850::ToUtf8(Run("attrib +h C:\\DESTINO\\VIEJO.TXT")).find("Acceso denegado"),
                   std::string::npos);
-        EXPECT_EQ(dos::ReadDosAttributes(C("DESTINO/VIEJO.TXT")) & dos::kHidden, 0);
+        EXPECT_EQ(drives::ReadDosAttributes(C("DESTINO/VIEJO.TXT")) & drives::kHidden, 0);
     }
 }
 
 TEST_F(ReadOnlyTest, FilesMarkedReadOnlyAreNeitherReplacedNorDeleted) {
     MakeFile("DATOS.TXT", "protegido");
     MakeFile("OTRO.TXT", "otro");
-    ASSERT_TRUE(dos::WriteDosAttributes(C("DATOS.TXT"), dos::kReadOnly | dos::kArchive).ok());
+    ASSERT_TRUE(drives::WriteDosAttributes(C("DATOS.TXT"), drives::kReadOnly | drives::kArchive).ok());
     const char* lines[] = {"copy C:\\OTRO.TXT C:\\DATOS.TXT", "del C:\\DATOS.TXT",
                            "move C:\\OTRO.TXT C:\\DATOS.TXT", "del C:\\*.TXT"};
     for (const char* line : lines) {
@@ -84,7 +84,7 @@ TEST_F(ReadOnlyTest, FilesMarkedReadOnlyAreNeitherReplacedNorDeleted) {
         std::string printed = cp850::ToUtf8(Run(line));
         EXPECT_NE(printed.find("Acceso denegado"), std::string::npos) << printed;
         EXPECT_EQ(ReadFile("DATOS.TXT"), "protegido");
-        EXPECT_EQ(dos::ReadDosAttributes(C("DATOS.TXT")) & dos::kReadOnly, dos::kReadOnly);
+        EXPECT_EQ(drives::ReadDosAttributes(C("DATOS.TXT")) & drives::kReadOnly, drives::kReadOnly);
         if (!Exists("OTRO.TXT")) MakeFile("OTRO.TXT", "otro");  // "del *.TXT" takes the other one
     }
 }

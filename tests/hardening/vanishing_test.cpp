@@ -2,7 +2,7 @@
 // it does, and a drive whose folder is removed under a running interpreter: each gets a clear
 // message, the rest of the work is done, and nothing appears where the drive used to be.
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "tests/hardening/fault_drive.h"
 
 namespace {

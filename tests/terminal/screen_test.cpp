@@ -9,7 +9,7 @@
 #include "console/backends/terminal/screen_writer.h"
 #include "console/capture.h"
 #include "console/console.h"
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 #include "console/machine.h"
 #include "tests/terminal/rendering_backend.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace console::window {
 namespace {

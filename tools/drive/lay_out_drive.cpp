@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/program_file.h"
-#include "dos/attributes.h"
+#include "drives/attributes.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const fs::path drive = argv[1];
     fs::create_directories(drive);
     const fs::path ini = drive / "CAMPO.INI";
-    if (!WriteFile(ini, "C:\\CAMPO\\\r\n") || !dos::WriteDosAttributes(ini, dos::kHidden | dos::kArchive).ok()) {
+    if (!WriteFile(ini, "C:\\CAMPO\\\r\n") || !drives::WriteDosAttributes(ini, drives::kHidden | drives::kArchive).ok()) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], ini.c_str());
         return 1;
     }

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace console {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/backends/terminal/key_sequences.h"
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace console::terminal {
 

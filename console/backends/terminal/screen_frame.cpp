@@ -4,7 +4,7 @@
 #include <array>
 
 #include "console/cell_classifier.h"
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace console::terminal {
 

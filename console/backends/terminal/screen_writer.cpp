@@ -1,6 +1,6 @@
 #include "console/backends/terminal/screen_writer.h"
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace console::terminal {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace console::window {
 

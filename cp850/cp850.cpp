@@ -1,4 +1,4 @@
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
 namespace cp850 {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/result.h"
+#include "drives/result.h"
 
-namespace dos {
+namespace drives {
 
 // An absolute DOS location: drive letter (upper case) and the components below the root, in
 // the spelling typed (CP850).
@@ -75,4 +75,4 @@ private:
     char current_drive_ = 'C';
 };
 
-}  // namespace dos
+}  // namespace drives

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "dos/result.h"
+#include "drives/result.h"
 
-namespace dos {
+namespace drives {
 
 inline constexpr uint8_t kReadOnly = 0x01;
 inline constexpr uint8_t kHidden = 0x02;
@@ -22,4 +22,4 @@ uint8_t ReadDosAttributes(const std::filesystem::path& host_path);
 uint8_t ReadDosAttributes(const char* host_path, bool is_directory, unsigned mode);
 [[nodiscard]] Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attributes);
 
-}  // namespace dos
+}  // namespace drives

@@ -1,4 +1,4 @@
-#include "dos/drive_map.h"
+#include "drives/drive_map.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,14 +8,14 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "console/cp850.h"
-#include "dos/dos_directory.h"
-#include "dos/dos_names.h"
-#include "dos/removable_disks.h"
+#include "cp850/cp850.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
+#include "drives/removable_disks.h"
 
 namespace fs = std::filesystem;
 
-namespace dos {
+namespace drives {
 
 namespace {
 
@@ -281,4 +281,4 @@ std::string DriveMap::ToDosText(const DosLocation& location) {
     return text;
 }
 
-}  // namespace dos
+}  // namespace drives

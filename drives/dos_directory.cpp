@@ -1,4 +1,4 @@
-#include "dos/dos_directory.h"
+#include "drives/dos_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/cp850.h"
-#include "dos/attributes.h"
-#include "dos/dos_names.h"
+#include "cp850/cp850.h"
+#include "drives/attributes.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
-namespace dos {
+namespace drives {
 
 Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
     DIR* dir = opendir(host_dir.c_str());
@@ -88,4 +88,4 @@ Status CopyTreeWithAttributes(const fs::path& from, const fs::path& to) {
     return Success();
 }
 
-}  // namespace dos
+}  // namespace drives

@@ -1,13 +1,13 @@
-#include "dos/dos_names.h"
+#include "drives/dos_names.h"
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 #include <set>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
-namespace dos {
+namespace drives {
 
 namespace {
 
@@ -178,4 +178,4 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
     return dos_names;
 }
 
-}  // namespace dos
+}  // namespace drives

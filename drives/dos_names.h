@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dos {
+namespace drives {
 
 // a–z and CP850's accented small letters to their capitals, as DOS folds names.
 char UpperDosChar(char c);
@@ -42,4 +42,4 @@ std::string DosNameToHost(std::string_view dos_name);
 // CP850 form is a valid, unique 8.3 name keeps it; the others get "BASE~N.EXT".
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names);
 
-}  // namespace dos
+}  // namespace drives

@@ -1,9 +1,9 @@
 // The one table of the interpreter's failure messages, so that every command words them alike.
 
-#include "console/cp850.h"
-#include "dos/result.h"
+#include "cp850/cp850.h"
+#include "drives/result.h"
 
-namespace dos {
+namespace drives {
 
 std::string MessageFor(const Error& error) {
     std::string_view text;
@@ -25,4 +25,4 @@ std::string MessageFor(const Error& error) {
     return message;
 }
 
-}  // namespace dos
+}  // namespace drives

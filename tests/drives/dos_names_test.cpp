@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/cp850.h"
-#include "dos/dos_names.h"
+#include "cp850/cp850.h"
+#include "drives/dos_names.h"
 
 namespace {
 
@@ -17,32 +17,32 @@ TEST(DosNames, WildcardsMatchAsDosDoes) {
         {"INF?.*", "INFOR.DAT", false}, {"A*B.C", "AXXX.C", true},     {"?.DAT", "X.DAT", true},
         {"*.", "LEEME", true},          {"*.", "LEEME.TXT", false},    {"DATOS", "DATOS", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(dos::MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+    for (const Case& c : cases) EXPECT_EQ(drives::MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
 TEST(DosNames, RenamePatternTakesCharactersFromTheOldName) {
-    EXPECT_EQ(dos::ApplyRenamePattern("*.BAK", "INFORME.TXT"), "INFORME.BAK");
-    EXPECT_EQ(dos::ApplyRenamePattern("?X*.*", "ABCD.TXT"), "AXCD.TXT");
-    EXPECT_EQ(dos::ApplyRenamePattern("NUEVO.*", "VIEJO.DAT"), "NUEVO.DAT");
-    EXPECT_EQ(dos::ApplyRenamePattern("*.", "VIEJO.DAT"), "VIEJO");
+    EXPECT_EQ(drives::ApplyRenamePattern("*.BAK", "INFORME.TXT"), "INFORME.BAK");
+    EXPECT_EQ(drives::ApplyRenamePattern("?X*.*", "ABCD.TXT"), "AXCD.TXT");
+    EXPECT_EQ(drives::ApplyRenamePattern("NUEVO.*", "VIEJO.DAT"), "NUEVO.DAT");
+    EXPECT_EQ(drives::ApplyRenamePattern("*.", "VIEJO.DAT"), "VIEJO");
 }
 
 TEST(DosNames, UpperCaseFoldsAccentedLetters) {
-    EXPECT_EQ(dos::UpperDos("año_ñú.é"_cp850), "AÑO_ÑÚ.É"_cp850);
-    EXPECT_EQ(dos::UpperDos("çüâ"_cp850), "ÇÜÂ"_cp850);
+    EXPECT_EQ(drives::UpperDos("año_ñú.é"_cp850), "AÑO_ÑÚ.É"_cp850);
+    EXPECT_EQ(drives::UpperDos("çüâ"_cp850), "ÇÜÂ"_cp850);
 }
 
 TEST(DosNames, ForbiddenAndReservedNamesAreRefused) {
     for (const char* bad : {"a<b", "a|b", "a\"b", "con", "NUL.TXT", "lpt1", "", "..", "a*b", "a b"})
-        EXPECT_FALSE(dos::IsValidDosName(bad)) << bad;
+        EXPECT_FALSE(drives::IsValidDosName(bad)) << bad;
     for (const char* good : {"INFORME.TXT", "a-b_c", "x", "~1", "LARGO_NOMBRE.TEXTO"})
-        EXPECT_TRUE(dos::IsValidDosName(good)) << good;
+        EXPECT_TRUE(drives::IsValidDosName(good)) << good;
 }
 
 TEST(DosNames, ShortNamesForLongAndCollidingHostNames) {
     std::vector<std::string> host = {"campo.ini", "Informe anual 2024.txt", "Informe anual 2025.txt", "DATOS",
                                      "datos", "a.b.c", "año.txt"};
-    std::vector<std::string> dos = dos::AssignDosNames(host);
+    std::vector<std::string> dos = drives::AssignDosNames(host);
     EXPECT_EQ(dos[0], "CAMPO.INI");
     EXPECT_EQ(dos[1], "INFORM~1.TXT");
     EXPECT_EQ(dos[2], "INFORM~2.TXT");

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/result.h"
+#include "drives/result.h"
 
-namespace dos {
+namespace drives {
 
 struct DosEntry {
     std::string host_name;  // UTF-8, as on the host
@@ -35,4 +35,4 @@ Error HostFailure(const std::error_code& error, std::string dos_text);
 // Copies a folder tree with the DOS attributes of its entries (the first layout of drive C).
 [[nodiscard]] Status CopyTreeWithAttributes(const std::filesystem::path& from, const std::filesystem::path& to);
 
-}  // namespace dos
+}  // namespace drives

@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-namespace dos {
+namespace drives {
 
 enum class ErrorCode {
     InvalidDrive,      // no such drive in the map
@@ -52,4 +52,4 @@ struct Done {};
 using Status = Result<Done>;
 inline Status Success() { return Done{}; }
 
-}  // namespace dos
+}  // namespace drives

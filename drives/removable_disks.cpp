@@ -1,14 +1,14 @@
-#include "dos/removable_disks.h"
+#include "drives/removable_disks.h"
 
 #include <algorithm>
 #include <fstream>
 
-#include "console/cp850.h"
-#include "dos/dos_directory.h"
+#include "cp850/cp850.h"
+#include "drives/dos_directory.h"
 
 namespace fs = std::filesystem;
 
-namespace dos {
+namespace drives {
 
 namespace {
 
@@ -60,4 +60,4 @@ Status WriteInsertedDisk(const fs::path& drive_folder, const std::string& disk) 
     return Success();
 }
 
-}  // namespace dos
+}  // namespace drives

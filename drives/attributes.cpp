@@ -1,4 +1,4 @@
-#include "dos/attributes.h"
+#include "drives/attributes.h"
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "console/cp850.h"
+#include "cp850/cp850.h"
 
-namespace dos {
+namespace drives {
 
 namespace {
 
@@ -72,4 +72,4 @@ Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attrib
     return Error{ErrorCode::HostError, detail + ": " + std::strerror(failure)};
 }
 
-}  // namespace dos
+}  // namespace drives

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/result.h"
+#include "drives/result.h"
 
-namespace dos {
+namespace drives {
 
 // The disk in the drive: the one remembered, else the first by name; a drive with no disks at
 // all gets a blank one, as a new drive comes with a disk.
@@ -20,4 +20,4 @@ std::vector<std::string> ListDisks(const std::filesystem::path& drive_folder);
 // Makes a blank disk with a name not yet taken ("DISCO2"), returning its host name.
 [[nodiscard]] Result<std::string> MakeBlankDisk(const std::filesystem::path& drive_folder);
 
-}  // namespace dos
+}  // namespace drives
