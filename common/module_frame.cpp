@@ -12,8 +12,12 @@ struct FrameLine {
 // The cyan frame of the menu screens: the outer rectangle, the rule under the header, the two
 // rules above the footer and the two dividers of the footer's cells.
 constexpr FrameLine kFrameLines[] = {
-    {10, 10, "r619 d329 l619 u329"}, {10, 31, "r619"}, {10, 295, "r619"},
-    {10, 300, "r619"},               {200, 300, "d38"}, {440, 300, "d38"},
+    {10, 10, "r619 d329 l619 u329"},
+    {10, 31, "r619"},
+    {10, 295, "r619"},
+    {10, 300, "r619"},
+    {200, 300, "d38"},
+    {440, 300, "d38"},
 };
 
 void DrawFrameAndProductName() {

@@ -17,8 +17,8 @@ namespace console {
 
 struct ModeInfo {
     int mode = 9;
-    int width = 640, height = 350;        // pixels
-    int rows = 25, columns = 80;          // text cells
+    int width = 640, height = 350;         // pixels
+    int rows = 25, columns = 80;           // text cells
     int cell_width = 8, cell_height = 14;  // pixels a cell
     int colours = 16;                      // 16 or 256
 };
@@ -44,7 +44,7 @@ struct ScreenView {
     std::span<const Cell> cells;      // rows × columns
     std::span<const Rgb6> dac;        // 256 entries
     std::span<const uint8_t> palette_registers;  // 16 entries: colour → DAC entry (16-colour modes)
-    bool default_palette = true;  // the colour table is the mode's default
+    bool default_palette = true;                 // the colour table is the mode's default
     bool cursor_visible = false;
     int cursor_row = 1, cursor_column = 1;
     // What changed since the previous Present: cells whose pixels or text changed, and whether

@@ -19,7 +19,8 @@ void Capture::Open(const std::filesystem::path& folder, const std::string& progr
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::smatch match;
         std::string name = entry.path().filename().string();
-        if (std::regex_match(name, match, snapshot_name)) next_number_ = std::max(next_number_, std::stoi(match[1]) + 1);
+        if (std::regex_match(name, match, snapshot_name))
+            next_number_ = std::max(next_number_, std::stoi(match[1]) + 1);
     }
     events_ = std::fopen((folder / "events.log").c_str(), "ae");
     open_ = events_ != nullptr;
@@ -66,12 +67,13 @@ char ColourDigit(const Cell& cell, bool foreground) {
 
 std::string SnapshotText(const ScreenView& view) {
     const ModeInfo& mode = *view.mode;
-    std::string out = "mode " + std::to_string(mode.mode) + " rows " + std::to_string(mode.rows) + " cols " +
-                      std::to_string(mode.columns) + "\n";
+    std::string out = "mode " + std::to_string(mode.mode) + " rows " + std::to_string(mode.rows) +
+                      " cols " + std::to_string(mode.columns) + "\n";
     for (int row = 1; row <= mode.rows; ++row) {
         for (int column = 1; column <= mode.columns; ++column) {
             const Cell& cell = view.CellAt(row, column);
-            char32_t shown = cell.has_text ? cp850::GlyphToUnicode(cell.character) : ClassifyCell(view, row, column);
+            char32_t shown = cell.has_text ? cp850::GlyphToUnicode(cell.character)
+                                           : ClassifyCell(view, row, column);
             if (cell.has_text && (cell.character == 0 || cell.character == 0xFF)) shown = U' ';
             cp850::AppendUtf8(out, shown);
         }
@@ -80,7 +82,8 @@ std::string SnapshotText(const ScreenView& view) {
     for (bool foreground : {true, false}) {
         out += '\n';
         for (int row = 1; row <= mode.rows; ++row) {
-            for (int column = 1; column <= mode.columns; ++column) out += ColourDigit(view.CellAt(row, column), foreground);
+            for (int column = 1; column <= mode.columns; ++column)
+                out += ColourDigit(view.CellAt(row, column), foreground);
             out += '\n';
         }
     }

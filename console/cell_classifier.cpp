@@ -15,17 +15,32 @@ enum Arm { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
 
 char32_t BoxCharacter(int arms) {
     switch (arms) {
-        case kLeft: case kRight: case kLeft | kRight: return U'─';
-        case kUp: case kDown: case kUp | kDown: return U'│';
-        case kRight | kDown: return U'┌';
-        case kLeft | kDown: return U'┐';
-        case kRight | kUp: return U'└';
-        case kLeft | kUp: return U'┘';
-        case kUp | kDown | kRight: return U'├';
-        case kUp | kDown | kLeft: return U'┤';
-        case kLeft | kRight | kDown: return U'┬';
-        case kLeft | kRight | kUp: return U'┴';
-        default: return U'┼';
+        case kLeft:
+        case kRight:
+        case kLeft | kRight:
+            return U'─';
+        case kUp:
+        case kDown:
+        case kUp | kDown:
+            return U'│';
+        case kRight | kDown:
+            return U'┌';
+        case kLeft | kDown:
+            return U'┐';
+        case kRight | kUp:
+            return U'└';
+        case kLeft | kUp:
+            return U'┘';
+        case kUp | kDown | kRight:
+            return U'├';
+        case kUp | kDown | kLeft:
+            return U'┤';
+        case kLeft | kRight | kDown:
+            return U'┬';
+        case kLeft | kRight | kUp:
+            return U'┴';
+        default:
+            return U'┼';
     }
 }
 
@@ -51,7 +66,8 @@ char32_t ClassifyCell(const ScreenView& view, int row, int column) {
         if (run >= kMinArm) arms |= kLeft;
         if (back >= kMinArm) arms |= kRight;
         for (int x = 0; x < w; ++x)
-            if ((run >= kMinArm && x < run) || (back >= kMinArm && x >= w - back)) explained[size_t(y * w + x)] = 1;
+            if ((run >= kMinArm && x < run) || (back >= kMinArm && x >= w - back))
+                explained[size_t(y * w + x)] = 1;
     }
     for (int x = 0; x < w; ++x) {
         int run = 0, back = 0;
@@ -60,7 +76,8 @@ char32_t ClassifyCell(const ScreenView& view, int row, int column) {
         if (run >= kMinArm) arms |= kUp;
         if (back >= kMinArm) arms |= kDown;
         for (int y = 0; y < h; ++y)
-            if ((run >= kMinArm && y < run) || (back >= kMinArm && y >= h - back)) explained[size_t(y * w + x)] = 1;
+            if ((run >= kMinArm && y < run) || (back >= kMinArm && y >= h - back))
+                explained[size_t(y * w + x)] = 1;
     }
     if (arms == 0 || lit_count > w * h / 2) return U'░';
     int unexplained = 0;

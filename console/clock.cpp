@@ -36,15 +36,17 @@ tm Breakdown(double civil_seconds) {
 std::optional<double> ParseClockSetting(const std::string& text) {
     tm parts{};
     int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
-                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &consumed) != 6)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &parts.tm_year, &parts.tm_mon,
+                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &consumed) != 6)
         return std::nullopt;
     double fraction = 0;
-    if (text[consumed] == '.') fraction = std::atof(text.c_str() + consumed);
-    else if (text[consumed] != '\0') return std::nullopt;
+    if (text[consumed] == '.')
+        fraction = std::atof(text.c_str() + consumed);
+    else if (text[consumed] != '\0')
+        return std::nullopt;
     if (!(fraction >= 0 && fraction < 1)) return std::nullopt;  // ".5e400" would be endless
-    if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
-        parts.tm_min > 59 || parts.tm_sec > 59)
+    if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 ||
+        parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 59)
         return std::nullopt;
     parts.tm_year -= 1900;
     parts.tm_mon -= 1;
@@ -55,8 +57,9 @@ std::string FormatClockSetting(double civil_seconds) {
     tm parts = Breakdown(civil_seconds);
     int millis = int((civil_seconds - std::floor(civil_seconds)) * 1000);
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                  millis);
     return text;
 }
 
@@ -64,20 +67,29 @@ double InitialClockBase() {
     const char* setting = std::getenv("CAMPO_CLOCK");
     if (setting) {
         if (auto civil = ParseClockSetting(setting)) return *civil;
-        std::fprintf(stderr, "CAMPO_CLOCK=%s no es una fecha AAAA-MM-DDTHH:MM:SS; se usa la hora del sistema\n",
-                     setting);
+        std::fprintf(
+            stderr,
+            "CAMPO_CLOCK=%s no es una fecha AAAA-MM-DDTHH:MM:SS; se usa la hora del sistema\n",
+            setting);
     }
     return CivilNow();
 }
 
-void CarryClockToNextProgram() { setenv("CAMPO_CLOCK", FormatClockSetting(CurrentCivil()).c_str(), 1); }
+void CarryClockToNextProgram() {
+    setenv("CAMPO_CLOCK", FormatClockSetting(CurrentCivil()).c_str(), 1);
+}
 
 }  // namespace console
 
 DosDateTime DosNow() {
     double civil = console::CurrentCivil();
     tm parts = console::Breakdown(civil);
-    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+    return {parts.tm_year + 1900,
+            parts.tm_mon + 1,
+            parts.tm_mday,
+            parts.tm_hour,
+            parts.tm_min,
+            parts.tm_sec,
             int((civil - std::floor(civil)) * 100)};
 }
 

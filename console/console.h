@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "cp850/cp850.h"
 #include "console/keys.h"
+#include "cp850/cp850.h"
 
 // ---- Screen and text -------------------------------------------------------------------------
 
@@ -41,9 +41,9 @@ void DrawPath(std::string_view commands);
 
 // ---- Keyboard and traps ----------------------------------------------------------------------
 
-std::string PollKey();  // "" if no key waits; an extended key as NUL and its scan code
-std::string WaitKey();  // one character; an extended key gives NUL now, its scan code next
-std::string ReadLine(); // echoes at the cursor, returns the line on Enter
+std::string PollKey();   // "" if no key waits; an extended key as NUL and its scan code
+std::string WaitKey();   // one character; an extended key gives NUL now, its scan code next
+std::string ReadLine();  // echoes at the cursor, returns the line on Enter
 // The same with a template, as DOS's prompt keeps the last line: F1 or Right takes the
 // template's next character, F3 all of the rest of it.
 std::string ReadLine(std::string_view template_line);

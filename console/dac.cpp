@@ -34,14 +34,15 @@ std::array<Rgb6, 256> DefaultPalette256() {
     for (int i = 0; i < 16; ++i) p[i] = kCga[i];
     constexpr uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
     for (int i = 0; i < 16; ++i) p[16 + i] = {kGreys[i], kGreys[i], kGreys[i]};
-    constexpr uint8_t kLevels[9][5] = {{0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-                                       {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-                                       {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+    constexpr uint8_t kLevels[9][5] = {
+        {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
     // Each run walks the colour wheel: blue to magenta, to red, to yellow, to green, to cyan.
-    constexpr uint8_t kWheel[24][3] = {{0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3},
-                                       {4, 0, 2}, {4, 0, 1}, {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0},
-                                       {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0}, {0, 4, 0}, {0, 4, 1},
-                                       {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
+    constexpr uint8_t kWheel[24][3] = {
+        {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
+        {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
+        {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
     for (int run = 0; run < 9; ++run)
         for (int hue = 0; hue < 24; ++hue)
             p[32 + run * 24 + hue] = {kLevels[run][kWheel[hue][0]], kLevels[run][kWheel[hue][1]],
@@ -52,7 +53,8 @@ std::array<Rgb6, 256> DefaultPalette256() {
 void Dac::SetDefaults(int mode) {
     defaults_ = mode == 13 ? DefaultPalette256() : DefaultPalette16();
     entries = defaults_;
-    constexpr std::array<uint8_t, 16> kRegisters = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    constexpr std::array<uint8_t, 16> kRegisters = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                    56, 57, 58, 59, 60, 61, 62, 63};
     palette_registers = kRegisters;
     mask = 0xFF;
     read_index = write_index = 0;

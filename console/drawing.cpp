@@ -12,8 +12,8 @@ namespace {
 
 // A line from (x1, y1) to (x2, y2), one pixel per step of the longer axis. The style word is
 // consumed from bit 15 down, one bit a pixel, starting again after 16 pixels.
-void StyledLine(console::Screen& screen, int x1, int y1, int x2, int y2, uint8_t colour, uint16_t style,
-                int& style_bit) {
+void StyledLine(console::Screen& screen, int x1, int y1, int x2, int y2, uint8_t colour,
+                uint16_t style, int& style_bit) {
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int error = dx + dy;
@@ -59,8 +59,10 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint1
             break;
         case LineShape::FilledBox: {
             const console::ModeInfo& mode = screen.Mode();
-            int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), mode.width - 1);
-            int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), mode.height - 1);
+            int left = std::max(std::min(x1, x2), 0),
+                right = std::min(std::max(x1, x2), mode.width - 1);
+            int top = std::max(std::min(y1, y2), 0),
+                bottom = std::min(std::max(y1, y2), mode.height - 1);
             for (int y = top; y <= bottom; ++y)
                 for (int x = left; x <= right; ++x) screen.SetPixel(x, y, c);
             break;
@@ -79,15 +81,32 @@ void DrawPath(std::string_view commands) {
         char command = char(std::tolower(uint8_t(commands[pos++])));
         int dx = 0, dy = 0;
         switch (command) {
-            case 'r': dx = 1; break;
-            case 'l': dx = -1; break;
-            case 'u': dy = -1; break;
-            case 'd': dy = 1; break;
-            case 'e': dx = 1, dy = -1; break;
-            case 'f': dx = 1, dy = 1; break;
-            case 'g': dx = -1, dy = 1; break;
-            case 'h': dx = -1, dy = -1; break;
-            default: continue;  // blanks, ";" and anything unknown separate commands
+            case 'r':
+                dx = 1;
+                break;
+            case 'l':
+                dx = -1;
+                break;
+            case 'u':
+                dy = -1;
+                break;
+            case 'd':
+                dy = 1;
+                break;
+            case 'e':
+                dx = 1, dy = -1;
+                break;
+            case 'f':
+                dx = 1, dy = 1;
+                break;
+            case 'g':
+                dx = -1, dy = 1;
+                break;
+            case 'h':
+                dx = -1, dy = -1;
+                break;
+            default:
+                continue;  // blanks, ";" and anything unknown separate commands
         }
         long count = 0;
         bool has_digits = false;

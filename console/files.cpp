@@ -18,8 +18,10 @@ std::string ChannelText(int channel) { return " #" + std::to_string(channel); }
 
 // Opens the file into the channel; on failure returns the message that tells why.
 std::string OpenChannel(Machine& m, std::string_view dos_path, FileMode mode, int channel) {
-    if (channel < 1 || channel > 255) return "Número de canal no válido:"_cp850.data() + ChannelText(channel);
-    if (m.channels.count(channel)) return "El canal"_cp850.data() + ChannelText(channel) + " ya está abierto"_cp850.data();
+    if (channel < 1 || channel > 255)
+        return "Número de canal no válido:"_cp850.data() + ChannelText(channel);
+    if (m.channels.count(channel))
+        return "El canal"_cp850.data() + ChannelText(channel) + " ya está abierto"_cp850.data();
     drives::DriveMap& drives = drives::DriveMap::Get();
     auto location = drives.Locate(dos_path);
     if (!location) return drives::MessageFor(location.error());
@@ -42,9 +44,11 @@ std::string OpenChannel(Machine& m, std::string_view dos_path, FileMode mode, in
 
 console::Channel& ChannelFor(Machine& m, int channel, FileMode mode) {
     auto it = m.channels.find(channel);
-    if (it == m.channels.end()) m.Fail("El canal"_cp850.data() + ChannelText(channel) + " no está abierto"_cp850.data());
+    if (it == m.channels.end())
+        m.Fail("El canal"_cp850.data() + ChannelText(channel) + " no está abierto"_cp850.data());
     if (it->second.mode != mode)
-        m.Fail("El canal"_cp850.data() + ChannelText(channel) + " está abierto en otro modo"_cp850.data());
+        m.Fail("El canal"_cp850.data() + ChannelText(channel) +
+               " está abierto en otro modo"_cp850.data());
     return it->second;
 }
 
@@ -104,7 +108,8 @@ bool ReadRecord(int channel, int64_t record_number, int16_t& value) {
 int64_t FileLength(int channel) {
     Machine& m = Op();
     auto it = m.channels.find(channel);
-    if (it == m.channels.end()) m.Fail("El canal"_cp850.data() + ChannelText(channel) + " no está abierto"_cp850.data());
+    if (it == m.channels.end())
+        m.Fail("El canal"_cp850.data() + ChannelText(channel) + " no está abierto"_cp850.data());
     return int64_t(it->second.data.size());
 }
 

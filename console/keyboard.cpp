@@ -1,9 +1,9 @@
 // Keyboard operations. Trapped keys never reach these: the machine turns them into a pending
 // trap, which fires at the start of the next console operation.
 
-#include "console/machine.h"
-
 #include <algorithm>
+
+#include "console/machine.h"
 
 using console::Machine;
 using console::Op;
@@ -111,13 +111,15 @@ std::string ReadLine(std::string_view template_line) {
 
 void TrapKey(int function_key, TrapHandler handler) {
     Machine& m = Op();
-    if (!ValidFunctionKey(function_key)) m.Fail("Tecla de función no válida: F"_cp850.data() + std::to_string(function_key));
+    if (!ValidFunctionKey(function_key))
+        m.Fail("Tecla de función no válida: F"_cp850.data() + std::to_string(function_key));
     m.traps[function_key] = {handler, false};
 }
 
 void EnableKeyTrap(int function_key) {
     Machine& m = Op();
-    if (!ValidFunctionKey(function_key)) m.Fail("Tecla de función no válida: F"_cp850.data() + std::to_string(function_key));
+    if (!ValidFunctionKey(function_key))
+        m.Fail("Tecla de función no válida: F"_cp850.data() + std::to_string(function_key));
     m.traps[function_key].enabled = true;
 }
 

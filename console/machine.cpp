@@ -32,7 +32,9 @@ std::string EncodeTypeAhead(const std::deque<KeyPress>& keys) {
 std::deque<KeyPress> DecodeTypeAhead(const char* text) {
     std::deque<KeyPress> keys;
     unsigned code, scan, modifiers;
-    for (; text && std::sscanf(text, "%2x%2x%2x", &code, &scan, &modifiers) == 3 && std::strlen(text) >= 6; text += 6)
+    for (; text && std::sscanf(text, "%2x%2x%2x", &code, &scan, &modifiers) == 3 &&
+           std::strlen(text) >= 6;
+         text += 6)
         keys.push_back({uint8_t(code), uint8_t(scan), uint8_t(modifiers)});
     return keys;
 }
@@ -140,7 +142,8 @@ bool Machine::PollForKey(KeyPress& key) {
         idle_polls_ = generation == idle_generation_ ? idle_polls_ + 1 : 0;
         idle_generation_ = generation;
         double wait = kFrameSeconds;
-        if (backend_->HasPerson()) wait = std::min(kFrameSeconds * double(1 << std::min(idle_polls_, 4)), 0.1);
+        if (backend_->HasPerson())
+            wait = std::min(kFrameSeconds * double(1 << std::min(idle_polls_, 4)), 0.1);
         WaitForInput(backend_->Now() + wait, WaitKind::Poll);
         if (queue.empty()) {
             capture_.Snapshot(View(), generation);
@@ -238,7 +241,9 @@ void Machine::Fail(const std::string& message) {
         capture_.Snapshot(View(), screen.generation + dac.generation);
         Present();
         while (queue.empty() && !quit_requested)
-            if (backend_->WaitForInput(kNoDeadline, WaitKind::Key, *this) == WaitOutcome::ScriptEnded) break;
+            if (backend_->WaitForInput(kNoDeadline, WaitKind::Key, *this) ==
+                WaitOutcome::ScriptEnded)
+                break;
     }
     Exit(ExitKind::Error, 1);
 }

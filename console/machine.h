@@ -60,9 +60,9 @@ public:
     // A key wait: queued keys first. A snapshot marks its start unless the wait goes on from
     // an earlier one (the keys of one typed line).
     KeyPress WaitForKey(bool starts_wait = true);
-    bool PollForKey(KeyPress& key);      // a poll
-    void PauseFor(double seconds);       // a pause; 0 waits for a key, which stays queued
-    void WaitFrame();                    // the display's next refresh
+    bool PollForKey(KeyPress& key);  // a poll
+    void PauseFor(double seconds);   // a pause; 0 waits for a key, which stays queued
+    void WaitFrame();                // the display's next refresh
     void Present();
 
     ScreenView View();
@@ -80,7 +80,7 @@ public:
     Screen screen;
     Dac dac;
     std::deque<KeyPress> queue;
-    int pending_scan = -1;  // WaitKey gave NUL of an extended key; its scan code comes next
+    int pending_scan = -1;         // WaitKey gave NUL of an extended key; its scan code comes next
     std::array<Trap, 13> traps{};  // by function key number
     TrapHandler pending_trap = nullptr;
     int in_command = 0;  // RunCommand in progress: trapped keys are ordinary keys

@@ -22,8 +22,9 @@ bool WriteIndexedPng(const std::filesystem::path& file, const ScreenView& view) 
     }
     png_init_io(png, out);
     const ModeInfo& mode = *view.mode;
-    png_set_IHDR(png, info, png_uint_32(mode.width), png_uint_32(mode.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(mode.width), png_uint_32(mode.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette(size_t(mode.colours));
     for (int i = 0; i < mode.colours; ++i) {
         Rgb6 c = view.ColourOf(uint8_t(i));

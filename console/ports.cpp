@@ -10,10 +10,14 @@ using console::Op;
 uint8_t PortIn(uint16_t port) {
     Machine& m = Op();
     switch (port) {
-        case 0x3C6: return m.dac.mask;
-        case 0x3C7: return m.dac.reading ? 3 : 0;
-        case 0x3C8: return m.dac.write_index;
-        case 0x3C9: return m.dac.ReadData();
+        case 0x3C6:
+            return m.dac.mask;
+        case 0x3C7:
+            return m.dac.reading ? 3 : 0;
+        case 0x3C8:
+            return m.dac.write_index;
+        case 0x3C9:
+            return m.dac.ReadData();
         case 0x3DA:
             if (m.dac.changed) m.WaitFrame();
             return 0;
@@ -24,9 +28,17 @@ uint8_t PortIn(uint16_t port) {
 void PortOut(uint16_t port, uint8_t value) {
     Machine& m = Op();
     switch (port) {
-        case 0x3C6: m.dac.mask = value; break;
-        case 0x3C7: m.dac.SetReadIndex(value); break;
-        case 0x3C8: m.dac.SetWriteIndex(value); break;
-        case 0x3C9: m.dac.WriteData(value); break;
+        case 0x3C6:
+            m.dac.mask = value;
+            break;
+        case 0x3C7:
+            m.dac.SetReadIndex(value);
+            break;
+        case 0x3C8:
+            m.dac.SetWriteIndex(value);
+            break;
+        case 0x3C9:
+            m.dac.WriteData(value);
+            break;
     }
 }

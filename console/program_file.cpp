@@ -13,8 +13,8 @@ std::optional<std::string> ProgramNameFromFile(std::span<const uint8_t> contents
     std::string name;
     for (char c : text) {
         if (c == '\r' || c == '\n') break;
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '_';
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_';
         if (!plain || name.size() >= 64) return std::nullopt;  // never a path: no "/" or ".."
         name += c;
     }

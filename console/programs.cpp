@@ -22,7 +22,8 @@ CommandRunner command_runner = nullptr;
 std::string Shortened(std::string_view text) {
     constexpr size_t kLongest = 160, kKept = 60;
     if (text.size() <= kLongest) return std::string(text);
-    return std::string(text.substr(0, kKept)) + "..." + std::string(text.substr(text.size() - kKept));
+    return std::string(text.substr(0, kKept)) + "..." +
+           std::string(text.substr(text.size() - kKept));
 }
 
 }  // namespace
@@ -55,14 +56,16 @@ void RunCommand(std::string_view command_line) {
 
 void ChainProgram(std::string_view dos_path) {
     Machine& m = Op();
-    const std::string cannot = "No se puede iniciar el programa "_cp850.data() + console::Shortened(dos_path) + ": ";
+    const std::string cannot =
+        "No se puede iniciar el programa "_cp850.data() + console::Shortened(dos_path) + ": ";
     drives::DriveMap& drives = drives::DriveMap::Get();
     auto location = drives.Locate(dos_path);
     if (!location) m.Fail(cannot + console::Shortened(drives::MessageFor(location.error())));
     auto host = drives.ToHost(*location);
     if (!host) m.Fail(cannot + console::Shortened(drives::MessageFor(host.error())));
     std::error_code error;
-    if (!std::filesystem::is_regular_file(*host, error)) m.Fail(cannot + "no se encuentra el archivo."_cp850.data());
+    if (!std::filesystem::is_regular_file(*host, error))
+        m.Fail(cannot + "no se encuentra el archivo."_cp850.data());
     std::vector<uint8_t> head(256);
     {
         std::ifstream in(*host, std::ios::binary);  // closed again before the exec
@@ -73,7 +76,8 @@ void ChainProgram(std::string_view dos_path) {
     if (!name) m.Fail(cannot + "no es un programa de esta instalación."_cp850.data());
     std::filesystem::path program = console::ProgramFolder() / *name;
     if (access(program.c_str(), X_OK) != 0)
-        m.Fail(cannot + "falta el programa "_cp850.data() + cp850::FromUtf8(program.string()) + ".");
+        m.Fail(cannot + "falta el programa "_cp850.data() + cp850::FromUtf8(program.string()) +
+               ".");
     m.channels.clear();
     m.capture().Event("CHAIN", cp850::ToUtf8(dos_path));
     m.Exit(console::ExitKind::Chain, 0, program.string());

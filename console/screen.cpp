@@ -45,7 +45,9 @@ void Screen::MarkCell(int r, int c) {
 
 void Screen::PaintGlyph(int r, int c, uint8_t character, uint8_t fg, uint8_t bg) {
     const int h = mode_->cell_height;
-    const uint8_t* rows = h == 8 ? kGlyphs8x8[character] : h == 14 ? kGlyphs8x14[character] : kGlyphs8x16[character];
+    const uint8_t* rows = h == 8    ? kGlyphs8x8[character]
+                          : h == 14 ? kGlyphs8x14[character]
+                                    : kGlyphs8x16[character];
     const int x0 = (c - 1) * mode_->cell_width, y0 = (r - 1) * h;
     for (int y = 0; y < h; ++y) {
         uint8_t* line = &pixels_[size_t(y0 + y) * mode_->width + x0];

@@ -51,7 +51,9 @@ public:
     void ClearChanges();
 
 private:
-    size_t Index(int row, int column) const { return size_t(row - 1) * mode_->columns + (column - 1); }
+    size_t Index(int row, int column) const {
+        return size_t(row - 1) * mode_->columns + (column - 1);
+    }
     void PaintGlyph(int row, int column, uint8_t character, uint8_t fg, uint8_t bg);
     void MarkCell(int row, int column);
     void ScrollUp();

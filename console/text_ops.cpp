@@ -9,7 +9,8 @@ using console::Op;
 
 void SetScreenMode(int mode) {
     Machine& m = Op();
-    if (mode != 9 && mode != 12 && mode != 13) m.Fail(std::string("Modo de pantalla no válido: "_cp850) + std::to_string(mode));
+    if (mode != 9 && mode != 12 && mode != 13)
+        m.Fail(std::string("Modo de pantalla no válido: "_cp850) + std::to_string(mode));
     m.screen.SetMode(mode);
     m.dac.SetDefaults(mode);
     m.capture().Event("MODE", std::to_string(mode));

@@ -12,13 +12,14 @@ namespace {
 
 // The numbers of `text` split at any of `separators`; nothing when a part is not a number of
 // at most `max_digits` digits.
-std::optional<std::vector<int>> SplitNumbers(std::string_view text, std::string_view separators, size_t max_parts,
-                                             size_t max_digits) {
+std::optional<std::vector<int>> SplitNumbers(std::string_view text, std::string_view separators,
+                                             size_t max_parts, size_t max_digits) {
     std::vector<int> numbers;
     size_t start = 0;
     while (true) {
         size_t end = text.find_first_of(separators, start);
-        std::string_view part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty() || part.size() > max_digits) return std::nullopt;
         int value = 0;
         for (char c : part) {
@@ -76,9 +77,12 @@ std::optional<CalendarDate> ParseDate(std::string_view text) {
     if (!parts || parts->size() != 3) return std::nullopt;
     CalendarDate date{(*parts)[2], (*parts)[1], (*parts)[0]};
     size_t year_digits = text.size() - text.find_last_of("-/.") - 1;
-    if (year_digits == 2 || year_digits == 1) date.year += date.year >= 80 ? 1900 : 2000;
-    else if (year_digits != 4) return std::nullopt;
-    if (date.year < 1980 || date.year > 2099 || date.month < 1 || date.month > 12) return std::nullopt;
+    if (year_digits == 2 || year_digits == 1)
+        date.year += date.year >= 80 ? 1900 : 2000;
+    else if (year_digits != 4)
+        return std::nullopt;
+    if (date.year < 1980 || date.year > 2099 || date.month < 1 || date.month > 12)
+        return std::nullopt;
     if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
     return date;
 }
@@ -91,14 +95,15 @@ int WeekDay(const CalendarDate& date) {
 }
 
 std::string TimeText(const TimeOfDay& time) {
-    return PadLeft(std::to_string(time.hour), 2) + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second) + "," +
-           TwoDigits(time.hundredths);
+    return PadLeft(std::to_string(time.hour), 2) + ":" + TwoDigits(time.minute) + ":" +
+           TwoDigits(time.second) + "," + TwoDigits(time.hundredths);
 }
 
 std::string DateText(const CalendarDate& date) {
-    static constexpr std::string_view kDays[] = {"dom", "lun", "mar", "mié"_cp850, "jue", "vie", "sáb"_cp850};
-    return std::string(kDays[WeekDay(date)]) + " " + TwoDigits(date.day) + "/" + TwoDigits(date.month) + "/" +
-           std::to_string(date.year);
+    static constexpr std::string_view kDays[] = {"dom", "lun", "mar",      "mié"_cp850,
+                                                 "jue", "vie", "sáb"_cp850};
+    return std::string(kDays[WeekDay(date)]) + " " + TwoDigits(date.day) + "/" +
+           TwoDigits(date.month) + "/" + std::to_string(date.year);
 }
 
 }  // namespace dos

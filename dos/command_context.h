@@ -10,9 +10,9 @@
 
 #include "dos/command_line.h"
 #include "dos/dos_clock.h"
+#include "dos/terminal.h"
 #include "drives/drive_map.h"
 #include "drives/result.h"
-#include "dos/terminal.h"
 
 namespace dos {
 

@@ -9,7 +9,10 @@ namespace {
 bool IsDelimiter(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; }
 
 // The characters that end a verb: a delimiter, or one that can't be part of a file name.
-bool EndsVerb(char c) { return IsDelimiter(c) || c == '/' || c == '\\' || c == '.' || c == ':' || c == '+' || c == '"' || c == '<' || c == '>' || c == '|' || c == '[' || c == ']'; }
+bool EndsVerb(char c) {
+    return IsDelimiter(c) || c == '/' || c == '\\' || c == '.' || c == ':' || c == '+' ||
+           c == '"' || c == '<' || c == '>' || c == '|' || c == '[' || c == ']';
+}
 
 }  // namespace
 
@@ -40,7 +43,9 @@ CommandWords ParseCommand(std::string_view command) {
     if (pos - verb_start == 1 && pos < command.size() && command[pos] == ':') ++pos;
     words.verb = std::string(command.substr(verb_start, pos - verb_start));
     size_t first_end = verb_start;
-    while (first_end < command.size() && !IsDelimiter(command[first_end]) && command[first_end] != '/') ++first_end;
+    while (first_end < command.size() && !IsDelimiter(command[first_end]) &&
+           command[first_end] != '/')
+        ++first_end;
     words.first_word = std::string(command.substr(verb_start, first_end - verb_start));
     words.tail = std::string(command.substr(pos));
 

@@ -30,7 +30,9 @@ public:
         return {now.hour, now.minute, now.second, now.hundredths};
     }
     void SetDate(const CalendarDate& date) override { SetDosDate(date.year, date.month, date.day); }
-    void SetTime(const TimeOfDay& time) override { SetDosTime(time.hour, time.minute, time.second, time.hundredths); }
+    void SetTime(const TimeOfDay& time) override {
+        SetDosTime(time.hour, time.minute, time.second, time.hundredths);
+    }
 };
 
 }  // namespace

@@ -22,7 +22,9 @@ public:
     }
     KeyPress ReadKey() override { return WaitKeyPress(); }
     std::string ReadLine() override { return ::ReadLine(); }
-    std::string ReadCommandLine(std::string_view last_line) override { return ::ReadLine(last_line); }
+    std::string ReadCommandLine(std::string_view last_line) override {
+        return ::ReadLine(last_line);
+    }
     bool TakeBreakRequest() override { return ::TakeBreakRequest(); }
     int Rows() const override { return TextRows(); }
     int Columns() const override { return TextColumns(); }

@@ -7,13 +7,14 @@ namespace fs = std::filesystem;
 
 namespace dos {
 
-drives::Result<Destination> ResolveDestination(const drives::DriveMap& drives, std::string_view text) {
+drives::Result<Destination> ResolveDestination(const drives::DriveMap& drives,
+                                               std::string_view text) {
     Destination destination;
     auto location = drives.Locate(text);
     if (!location) return location.error();
     destination.folder = *location;
-    bool folder_named = text.empty() || text.back() == '\\' || (text.size() == 2 && text[1] == ':') ||
-                        location->components.empty();
+    bool folder_named = text.empty() || text.back() == '\\' ||
+                        (text.size() == 2 && text[1] == ':') || location->components.empty();
     if (!folder_named && !drives::HasWildcards(location->components.back())) {
         auto host = drives.ToHost(*location);
         if (!host) return host.error();
@@ -29,31 +30,38 @@ drives::Result<Destination> ResolveDestination(const drives::DriveMap& drives, s
     if (!host_folder) return host_folder.error();
     std::error_code error;
     if (!fs::is_directory(*host_folder, error))
-        return drives::Error{drives::ErrorCode::PathNotFound, drives::DriveMap::ToDosText(destination.folder)};
+        return drives::Error{drives::ErrorCode::PathNotFound,
+                             drives::DriveMap::ToDosText(destination.folder)};
     destination.host_folder = *host_folder;
     return destination;
 }
 
 std::string Destination::DosTarget(const std::string& source_dos_name) const {
     drives::DosLocation location = folder;
-    if (is_folder) location.components.push_back(source_dos_name);
-    else if (drives::HasWildcards(name)) location.components.push_back(drives::ApplyRenamePattern(name, source_dos_name));
-    else location.components.push_back(name);
+    if (is_folder)
+        location.components.push_back(source_dos_name);
+    else if (drives::HasWildcards(name))
+        location.components.push_back(drives::ApplyRenamePattern(name, source_dos_name));
+    else
+        location.components.push_back(name);
     return drives::DriveMap::ToDosText(location);
 }
 
-fs::path Destination::HostTarget(const std::string& source_host_name, const std::string& source_dos_name) const {
+fs::path Destination::HostTarget(const std::string& source_host_name,
+                                 const std::string& source_dos_name) const {
     std::string wanted_dos;
     std::string new_host;
     if (is_folder) {
         wanted_dos = drives::HostNameToDos(source_host_name);
         new_host = source_host_name;
     } else {
-        wanted_dos = drives::HasWildcards(name) ? drives::ApplyRenamePattern(name, source_dos_name) : name;
+        wanted_dos =
+            drives::HasWildcards(name) ? drives::ApplyRenamePattern(name, source_dos_name) : name;
         new_host = drives::DosNameToHost(wanted_dos);
     }
     // An entry that is there already under another spelling is the one replaced.
-    if (auto existing = drives::FindHostName(host_folder, wanted_dos)) return host_folder / *existing;
+    if (auto existing = drives::FindHostName(host_folder, wanted_dos))
+        return host_folder / *existing;
     return host_folder / new_host;
 }
 

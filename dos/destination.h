@@ -19,10 +19,12 @@ struct Destination {
 
     // The host path and DOS text of a file placed here. `source_host_name` is kept when the
     // destination is a folder, so long host names survive a copy.
-    std::filesystem::path HostTarget(const std::string& source_host_name, const std::string& source_dos_name) const;
+    std::filesystem::path HostTarget(const std::string& source_host_name,
+                                     const std::string& source_dos_name) const;
     std::string DosTarget(const std::string& source_dos_name) const;
 };
 
-[[nodiscard]] drives::Result<Destination> ResolveDestination(const drives::DriveMap& drives, std::string_view text);
+[[nodiscard]] drives::Result<Destination> ResolveDestination(const drives::DriveMap& drives,
+                                                             std::string_view text);
 
 }  // namespace dos

@@ -6,7 +6,8 @@
 
 namespace dos {
 
-std::optional<std::string> ChooseDisk(CommandContext& context, char letter, std::string_view request) {
+std::optional<std::string> ChooseDisk(CommandContext& context, char letter,
+                                      std::string_view request) {
     Terminal& terminal = context.terminal;
     std::filesystem::path folder = context.drives.DriveFolder(letter);
     for (;;) {
@@ -15,7 +16,8 @@ std::optional<std::string> ChooseDisk(CommandContext& context, char letter, std:
         terminal.WriteLine(request);
         terminal.WriteLine("Discos de la unidad:"_cp850);
         for (size_t i = 0; i < disks.size(); ++i)
-            terminal.WriteLine("  " + std::to_string(i + 1) + ". " + drives::HostNameToDos(disks[i]) +
+            terminal.WriteLine("  " + std::to_string(i + 1) + ". " +
+                               drives::HostNameToDos(disks[i]) +
                                (disks[i] == inserted ? "  (en la unidad)"_cp850.data() : ""));
         terminal.WriteLine("  N. Un disco nuevo en blanco"_cp850);
         terminal.WriteLine("  0. Cancelar"_cp850);
@@ -35,7 +37,9 @@ std::optional<std::string> ChooseDisk(CommandContext& context, char letter, std:
             chosen = *made;
         } else {
             size_t number = 0;
-            for (char c : choice) number = c >= '0' && c <= '9' && number < 100000 ? number * 10 + size_t(c - '0') : size_t(-1);
+            for (char c : choice)
+                number = c >= '0' && c <= '9' && number < 100000 ? number * 10 + size_t(c - '0')
+                                                                 : size_t(-1);
             if (number == 0 || number > disks.size()) {
                 terminal.WriteLine("Elección no válida"_cp850);
                 continue;

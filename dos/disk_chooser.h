@@ -12,6 +12,7 @@ namespace dos {
 
 // Shows `request` ("Inserte el disco de ORIGEN en la unidad A:") and puts the chosen disk in
 // the drive. Nothing when the person cancelled.
-std::optional<std::string> ChooseDisk(CommandContext& context, char letter, std::string_view request);
+std::optional<std::string> ChooseDisk(CommandContext& context, char letter,
+                                      std::string_view request);
 
 }  // namespace dos

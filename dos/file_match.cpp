@@ -8,7 +8,8 @@ namespace fs = std::filesystem;
 
 namespace dos {
 
-drives::Result<MatchResult> MatchEntries(const drives::DriveMap& drives, std::string_view dos_path, const MatchRequest& request) {
+drives::Result<MatchResult> MatchEntries(const drives::DriveMap& drives, std::string_view dos_path,
+                                         const MatchRequest& request) {
     auto location = drives.Locate(dos_path);
     if (!location) return location.error();
     MatchResult match;
@@ -31,15 +32,18 @@ drives::Result<MatchResult> MatchEntries(const drives::DriveMap& drives, std::st
     if (!host_folder) return host_folder.error();
     match.host_folder = *host_folder;
     if (!fs::is_directory(match.host_folder, error))
-        return drives::Error{drives::ErrorCode::PathNotFound, drives::DriveMap::ToDosText(match.folder)};
+        return drives::Error{drives::ErrorCode::PathNotFound,
+                             drives::DriveMap::ToDosText(match.folder)};
 
     auto entries = drives::ListDosEntries(match.host_folder);
     if (!entries) return entries.error();
     bool wildcard = drives::HasWildcards(match.pattern);
     for (drives::DosEntry& entry : *entries) {
-        bool name_matches = wildcard ? drives::MatchesWildcard(match.pattern, entry.dos_name)
-                                     : entry.dos_name == match.pattern ||
-                                           drives::UpperDos(drives::HostNameToDos(entry.host_name)) == match.pattern;
+        bool name_matches =
+            wildcard
+                ? drives::MatchesWildcard(match.pattern, entry.dos_name)
+                : entry.dos_name == match.pattern ||
+                      drives::UpperDos(drives::HostNameToDos(entry.host_name)) == match.pattern;
         if (!name_matches) continue;
         if (entry.is_directory && !request.include_directories) continue;
         fs::path host_path = match.host_folder / entry.host_name;
@@ -47,8 +51,11 @@ drives::Result<MatchResult> MatchEntries(const drives::DriveMap& drives, std::st
         if (entry.is_link && drives.LinkLeavesDrive(match.folder.drive, host_path)) continue;
         uint8_t attributes = drives::ReadDosAttributes(host_path);
         // A name given whole reaches a hidden file too, as attrib -h needs.
-        if (wildcard && !request.include_hidden && (attributes & (drives::kHidden | drives::kSystem))) continue;
-        match.entries.push_back({std::move(host_path), std::move(entry.dos_name), entry.is_directory, attributes});
+        if (wildcard && !request.include_hidden &&
+            (attributes & (drives::kHidden | drives::kSystem)))
+            continue;
+        match.entries.push_back(
+            {std::move(host_path), std::move(entry.dos_name), entry.is_directory, attributes});
     }
     return match;
 }

@@ -22,21 +22,22 @@ struct MatchedEntry {
 };
 
 struct MatchRequest {
-    bool include_hidden = false;       // hidden and system entries too
-    bool include_directories = false;  // folders that match, besides files
-    bool folder_means_contents = true; // "OBRAS" alone stands for "OBRAS\*.*"
+    bool include_hidden = false;        // hidden and system entries too
+    bool include_directories = false;   // folders that match, besides files
+    bool folder_means_contents = true;  // "OBRAS" alone stands for "OBRAS\*.*"
 };
 
 struct MatchResult {
-    drives::DosLocation folder;                   // where the entries are
+    drives::DosLocation folder;  // where the entries are
     std::filesystem::path host_folder;
-    std::string pattern;                  // the name part, "*.*" when only a folder was named
-    std::vector<MatchedEntry> entries;    // in the folder's order
+    std::string pattern;                // the name part, "*.*" when only a folder was named
+    std::vector<MatchedEntry> entries;  // in the folder's order
 };
 
 // Fails only when the folder itself can't be reached; no entries is an empty list.
-[[nodiscard]] drives::Result<MatchResult> MatchEntries(const drives::DriveMap& drives, std::string_view dos_path,
-                                               const MatchRequest& request);
+[[nodiscard]] drives::Result<MatchResult> MatchEntries(const drives::DriveMap& drives,
+                                                       std::string_view dos_path,
+                                                       const MatchRequest& request);
 
 // The DOS text of an entry of a match: "C:\OBRAS\X.TXT".
 std::string EntryDosText(const MatchResult& match, const MatchedEntry& entry);

@@ -42,7 +42,8 @@ drives::Error Failure(int error_number, const std::string& dos_text) {
 
 fs::path TemporaryBeside(const fs::path& target) {
     static std::mt19937 generator{std::random_device{}()};
-    return target.parent_path() / (".campo-copia-" + std::to_string(generator() % 1000000) + ".tmp");
+    return target.parent_path() /
+           (".campo-copia-" + std::to_string(generator() % 1000000) + ".tmp");
 }
 
 // Appends all of `in` to `out`, through the kernel's copy call where the host allows it.
@@ -60,7 +61,8 @@ bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_numb
         ssize_t copied = -1;
         if (kernel_copy) {
             copied = copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
-            if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+            if (copied < 0 &&
+                (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
                 kernel_copy = false;
                 continue;
             }
@@ -91,8 +93,8 @@ bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_numb
 
 }  // namespace
 
-drives::Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& to, const std::string& dos_text,
-                     const CancelCheck& cancelled) {
+drives::Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& to,
+                             const std::string& dos_text, const CancelCheck& cancelled) {
     fs::path temporary = TemporaryBeside(to);
     FileDescriptor out(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!out.ok()) return Failure(errno, dos_text);
@@ -115,10 +117,12 @@ drives::Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& 
     if (error_number == 0 && close(out.Release()) != 0) error_number = errno;
     if (error_number != 0) {
         unlink(temporary.c_str());
-        if (error_number == ECANCELED) return drives::Error{drives::ErrorCode::HostError, dos_text + " (^C)"};
+        if (error_number == ECANCELED)
+            return drives::Error{drives::ErrorCode::HostError, dos_text + " (^C)"};
         return Failure(error_number, dos_text);
     }
-    (void)drives::WriteDosAttributes(temporary, drives::kArchive);  // a host without attributes keeps the copy anyway
+    (void)drives::WriteDosAttributes(
+        temporary, drives::kArchive);  // a host without attributes keeps the copy anyway
     if (rename(temporary.c_str(), to.c_str()) != 0) {
         int failure = errno;
         unlink(temporary.c_str());

@@ -16,11 +16,15 @@ using CancelCheck = std::function<bool()>;
 // Copies one file, or the files `from` in order joined into one. The destination keeps the
 // first source's modification time and gets the archive attribute. `dos_text` names the
 // destination in messages.
-[[nodiscard]] drives::Status CopyHostFiles(const std::vector<std::filesystem::path>& from, const std::filesystem::path& to,
-                                   const std::string& dos_text, const CancelCheck& cancelled = {});
+[[nodiscard]] drives::Status CopyHostFiles(const std::vector<std::filesystem::path>& from,
+                                           const std::filesystem::path& to,
+                                           const std::string& dos_text,
+                                           const CancelCheck& cancelled = {});
 // Renames within the host, or copies and removes when the host can't rename across folders.
-[[nodiscard]] drives::Status MoveHostFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                                  const std::string& dos_text);
-[[nodiscard]] drives::Status RemoveHostFile(const std::filesystem::path& path, const std::string& dos_text);
+[[nodiscard]] drives::Status MoveHostFile(const std::filesystem::path& from,
+                                          const std::filesystem::path& to,
+                                          const std::string& dos_text);
+[[nodiscard]] drives::Status RemoveHostFile(const std::filesystem::path& path,
+                                            const std::string& dos_text);
 
 }  // namespace dos

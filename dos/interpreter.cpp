@@ -11,7 +11,8 @@ namespace dos {
 void RunCommandLine(std::string_view command_line) {
     CommandContext context{ConsoleTerminal(), drives::DriveMap::Get()};
     context.clock = &ConsoleClock();
-    bool prompt = std::all_of(command_line.begin(), command_line.end(), [](char c) { return c == ' '; });
+    bool prompt =
+        std::all_of(command_line.begin(), command_line.end(), [](char c) { return c == ' '; });
     if (prompt) {
         context.interactive = true;
         RunPrompt(context);

@@ -3,7 +3,10 @@
 namespace dos {
 
 Pager::Pager(CommandContext& context, int page_lines, std::string prompt, bool erase_prompt)
-    : context_(context), page_lines_(page_lines), prompt_(std::move(prompt)), erase_prompt_(erase_prompt) {}
+    : context_(context),
+      page_lines_(page_lines),
+      prompt_(std::move(prompt)),
+      erase_prompt_(erase_prompt) {}
 
 bool Pager::Line(std::string_view text) {
     if (cancelled_) return false;
@@ -23,8 +26,10 @@ bool Pager::Line(std::string_view text) {
             cancelled_ = true;
             return false;
         }
-        if (erase_prompt_) context_.terminal.EraseCurrentLine();
-        else context_.terminal.WriteLine();
+        if (erase_prompt_)
+            context_.terminal.EraseCurrentLine();
+        else
+            context_.terminal.WriteLine();
         written_ = 0;
     }
     context_.terminal.WriteLine(text);

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "cp850/cp850.h"
-#include "drives/dos_names.h"
 #include "dos/editor/editor_file.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +43,8 @@ std::optional<Redirections> ExtractRedirections(std::string_view command) {
         i += append ? 2 : 1;
         while (i < command.size() && IsBlank(command[i])) ++i;
         size_t start = i;
-        while (i < command.size() && !IsBlank(command[i]) && command[i] != '<' && command[i] != '>') ++i;
+        while (i < command.size() && !IsBlank(command[i]) && command[i] != '<' && command[i] != '>')
+            ++i;
         if (i == start) return std::nullopt;
         std::string file(command.substr(start, i - start));
         if (output) {
@@ -57,7 +58,8 @@ std::optional<Redirections> ExtractRedirections(std::string_view command) {
     return found;
 }
 
-std::optional<std::string> ReadRedirectedInput(CommandContext& context, const std::string& dos_path) {
+std::optional<std::string> ReadRedirectedInput(CommandContext& context,
+                                               const std::string& dos_path) {
     if (IsNullDevice(dos_path)) return std::string();
     auto host = context.drives.ToHost(dos_path);
     if (!host) {
@@ -66,7 +68,8 @@ std::optional<std::string> ReadRedirectedInput(CommandContext& context, const st
     }
     std::error_code error;
     if (!fs::is_regular_file(*host, error)) {
-        context.Report({drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*context.drives.Locate(dos_path))});
+        context.Report({drives::ErrorCode::FileNotFound,
+                        drives::DriveMap::ToDosText(*context.drives.Locate(dos_path))});
         return std::nullopt;
     }
     std::string text = ReadWhole(*host);
@@ -74,11 +77,14 @@ std::optional<std::string> ReadRedirectedInput(CommandContext& context, const st
     return text;
 }
 
-bool WriteRedirectedOutput(CommandContext& context, const std::string& dos_path, const std::string& output, bool append) {
+bool WriteRedirectedOutput(CommandContext& context, const std::string& dos_path,
+                           const std::string& output, bool append) {
     if (IsNullDevice(dos_path)) return true;
     auto location = context.drives.Locate(dos_path);
-    if (!location || location->components.empty() || !drives::IsValidDosName(location->components.back())) {
-        context.Report(location ? drives::Error{drives::ErrorCode::InvalidName, dos_path} : location.error());
+    if (!location || location->components.empty() ||
+        !drives::IsValidDosName(location->components.back())) {
+        context.Report(location ? drives::Error{drives::ErrorCode::InvalidName, dos_path}
+                                : location.error());
         return false;
     }
     auto host = context.drives.ToHost(*location);

@@ -20,8 +20,10 @@ struct Redirections {
 std::optional<Redirections> ExtractRedirections(std::string_view command);
 
 // The text of a file given with "<"; reports and gives nothing when it can't be read.
-std::optional<std::string> ReadRedirectedInput(CommandContext& context, const std::string& dos_path);
+std::optional<std::string> ReadRedirectedInput(CommandContext& context,
+                                               const std::string& dos_path);
 // Writes (or appends) a command's output as a DOS text file, CR LF lines; "NUL" takes it away.
-bool WriteRedirectedOutput(CommandContext& context, const std::string& dos_path, const std::string& output, bool append);
+bool WriteRedirectedOutput(CommandContext& context, const std::string& dos_path,
+                           const std::string& output, bool append);
 
 }  // namespace dos

@@ -8,8 +8,8 @@
 #include "dos/buffer_terminal.h"
 #include "dos/command_help.h"
 #include "dos/commands/commands.h"
-#include "drives/dos_names.h"
 #include "dos/redirection.h"
+#include "drives/dos_names.h"
 
 namespace dos {
 
@@ -72,7 +72,8 @@ bool NamesProgramFile(const drives::DriveMap& drives, const std::string& word) {
         for (std::string_view ext : kProgramExtensions)
             if (upper.ends_with(ext)) candidates.push_back(word);
     } else {
-        for (std::string_view ext : kProgramExtensions) candidates.push_back(word + std::string(ext));
+        for (std::string_view ext : kProgramExtensions)
+            candidates.push_back(word + std::string(ext));
     }
     for (const std::string& candidate : candidates) {
         auto host = drives.ToHost(candidate);
@@ -83,7 +84,8 @@ bool NamesProgramFile(const drives::DriveMap& drives, const std::string& word) {
 }
 
 int RunOne(CommandContext& context, const CommandWords& words) {
-    if (words.verb.size() == 2 && words.verb[1] == ':' && words.tail.find_first_not_of(' ') == std::string::npos)
+    if (words.verb.size() == 2 && words.verb[1] == ':' &&
+        words.tail.find_first_not_of(' ') == std::string::npos)
         return RunChangeDrive(context, words);
     if (CommandFunction run = FindCommand(words.verb)) {
         if (words.HasSwitch("?")) {
@@ -93,7 +95,8 @@ int RunOne(CommandContext& context, const CommandWords& words) {
         return run(context, words);
     }
     if (NamesProgramFile(context.drives, words.first_word)) {
-        context.terminal.WriteLine("Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí"_cp850);
+        context.terminal.WriteLine(
+            "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí"_cp850);
         return 1;
     }
     context.terminal.WriteLine("Comando o nombre de archivo no válido"_cp850);
@@ -136,8 +139,8 @@ int RunLine(CommandContext& context, std::string_view line) {
         // Output goes on through the pipe, into a file, or to the screen for the last command.
         bool to_screen = last && !redirected->output;
         BufferTerminal buffer(context.terminal);
-        CommandContext step{to_screen ? context.terminal : buffer, context.drives, has_input ? &input : nullptr,
-                            context.interactive};
+        CommandContext step{to_screen ? context.terminal : buffer, context.drives,
+                            has_input ? &input : nullptr, context.interactive};
         step.clock = context.clock;
         step.echo_off = context.echo_off;
         result = RunOne(step, words);
@@ -145,7 +148,8 @@ int RunLine(CommandContext& context, std::string_view line) {
         context.echo_off = step.echo_off;
         piped = buffer.text();
         if (redirected->output) {
-            if (!WriteRedirectedOutput(context, *redirected->output, piped, redirected->append)) return 1;
+            if (!WriteRedirectedOutput(context, *redirected->output, piped, redirected->append))
+                return 1;
             piped.clear();
         }
     }
@@ -156,7 +160,8 @@ void RunPrompt(CommandContext& context) {
     std::string last_line;
     while (!context.exit_requested) {
         char drive = context.drives.CurrentDrive();
-        std::string prompt = std::string(1, drive) + ":" + drives::UpperDos(context.drives.CurrentDirectory(drive)) + ">";
+        std::string prompt = std::string(1, drive) + ":" +
+                             drives::UpperDos(context.drives.CurrentDirectory(drive)) + ">";
         if (!context.echo_off) context.terminal.Write(prompt);
         std::string line = context.terminal.ReadCommandLine(last_line);
         if (!line.empty()) last_line = line;

@@ -13,11 +13,13 @@ std::string WithThousands(uint64_t number) {
 }
 
 std::string PadLeft(std::string_view text, size_t width) {
-    return text.size() >= width ? std::string(text) : std::string(width - text.size(), ' ') + std::string(text);
+    return text.size() >= width ? std::string(text)
+                                : std::string(width - text.size(), ' ') + std::string(text);
 }
 
 std::string PadRight(std::string_view text, size_t width) {
-    return text.size() >= width ? std::string(text) : std::string(text) + std::string(width - text.size(), ' ');
+    return text.size() >= width ? std::string(text)
+                                : std::string(text) + std::string(width - text.size(), ' ');
 }
 
 std::string TwoDigits(int number) {

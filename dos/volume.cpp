@@ -30,13 +30,15 @@ drives::Status WriteAttribute(const fs::path& path, const char* name, std::strin
     int result = value.empty() ? removexattr(path.c_str(), name)
                                : setxattr(path.c_str(), name, value.data(), value.size(), 0);
     if (result == 0 || (value.empty() && errno == ENODATA)) return drives::Success();
-    return drives::Error{errno == EACCES || errno == EPERM ? drives::ErrorCode::AccessDenied : drives::ErrorCode::HostError,
-                 cp850::FromUtf8(path.string())};
+    return drives::Error{errno == EACCES || errno == EPERM ? drives::ErrorCode::AccessDenied
+                                                           : drives::ErrorCode::HostError,
+                         cp850::FromUtf8(path.string())};
 }
 
 std::string MakeSerial() {
     std::random_device device;
-    std::mt19937 generator(device() ^ unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937 generator(device() ^
+                           unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
     unsigned value = generator();
     char text[10];
     std::snprintf(text, sizeof text, "%04X-%04X", value >> 16, value & 0xFFFF);
@@ -48,7 +50,8 @@ std::string MakeSerial() {
 bool IsValidVolumeLabel(std::string_view label) {
     if (label.size() > 11) return false;
     for (char c : label)
-        if (c != ' ' && (drives::IsForbiddenNameChar(c) || drives::IsWildcardChar(c) || c == '.')) return false;
+        if (c != ' ' && (drives::IsForbiddenNameChar(c) || drives::IsWildcardChar(c) || c == '.'))
+            return false;
     return true;
 }
 
@@ -60,7 +63,8 @@ drives::Result<VolumeInfo> ReadVolume(const drives::DriveMap& drives, char lette
     volume.serial = ReadAttribute(*root, kSerialAttribute);
     if (volume.serial.size() != 9) {
         volume.serial = MakeSerial();
-        (void)WriteAttribute(*root, kSerialAttribute, volume.serial);  // a host without attributes gets a new one each time
+        (void)WriteAttribute(*root, kSerialAttribute,
+                             volume.serial);  // a host without attributes gets a new one each time
     }
     struct statvfs space {};
     if (statvfs(root->c_str(), &space) == 0) {
@@ -76,13 +80,16 @@ drives::Status WriteVolumeLabel(const fs::path& root, std::string_view label) {
     return WriteAttribute(root, kLabelAttribute, drives::UpperDos(label));
 }
 
-drives::Status RenewVolumeSerial(const fs::path& root) { return WriteAttribute(root, kSerialAttribute, MakeSerial()); }
+drives::Status RenewVolumeSerial(const fs::path& root) {
+    return WriteAttribute(root, kSerialAttribute, MakeSerial());
+}
 
 std::string VolumeHeader(char letter, const VolumeInfo& volume) {
     std::string drive(1, letter);
-    std::string text = volume.label.empty()
-                           ? " El volumen de la unidad "_cp850.data() + drive + " no tiene etiqueta\n"
-                           : " El volumen de la unidad "_cp850.data() + drive + " es " + volume.label + "\n";
+    std::string text =
+        volume.label.empty()
+            ? " El volumen de la unidad "_cp850.data() + drive + " no tiene etiqueta\n"
+            : " El volumen de la unidad "_cp850.data() + drive + " es " + volume.label + "\n";
     return text + " El número de serie del volumen es "_cp850.data() + volume.serial + "\n";
 }
 

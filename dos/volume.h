@@ -21,7 +21,8 @@ struct VolumeInfo {
 // Reads the volume of a drive's root; a serial is made and kept the first time one is asked.
 [[nodiscard]] drives::Result<VolumeInfo> ReadVolume(const drives::DriveMap& drives, char letter);
 std::string ReadVolumeLabel(const std::filesystem::path& root);
-[[nodiscard]] drives::Status WriteVolumeLabel(const std::filesystem::path& root, std::string_view label);
+[[nodiscard]] drives::Status WriteVolumeLabel(const std::filesystem::path& root,
+                                              std::string_view label);
 // A fresh serial for a disk just formatted.
 [[nodiscard]] drives::Status RenewVolumeSerial(const std::filesystem::path& root);
 // The label text refused as a label: longer than 11 characters or with a forbidden character.

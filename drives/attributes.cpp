@@ -29,7 +29,10 @@ bool ParseAttributeText(const char* text, size_t length, uint8_t& out) {
     size_t digits = 0;
     for (size_t i = 2; i < length && digits < 4; ++i, ++digits) {
         char c = text[i];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
         if (digit < 0) break;
         value = value * 16 + unsigned(digit);
     }
@@ -67,7 +70,8 @@ Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attrib
     int failure = errno;
     std::string detail = cp850::FromUtf8(host_path.string());
     if (failure == ENOENT) return Error{ErrorCode::FileNotFound, detail};
-    if (failure == EACCES || failure == EPERM || failure == EROFS) return Error{ErrorCode::AccessDenied, detail};
+    if (failure == EACCES || failure == EPERM || failure == EROFS)
+        return Error{ErrorCode::AccessDenied, detail};
     if (failure == ENOSPC || failure == EDQUOT) return Error{ErrorCode::DiskFull, detail};
     return Error{ErrorCode::HostError, detail + ": " + std::strerror(failure)};
 }

@@ -17,7 +17,9 @@ namespace drives {
 
 Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
     DIR* dir = opendir(host_dir.c_str());
-    if (!dir) return HostFailure(std::error_code(errno, std::generic_category()), cp850::FromUtf8(host_dir.string()));
+    if (!dir)
+        return HostFailure(std::error_code(errno, std::generic_category()),
+                           cp850::FromUtf8(host_dir.string()));
     std::vector<DosEntry> entries;
     while (dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
@@ -25,12 +27,14 @@ Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
         DosEntry listed{std::string(name), {}, entry->d_type == DT_DIR, entry->d_type == DT_LNK};
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat info {};
-            listed.is_directory = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+            listed.is_directory =
+                fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
         }
         entries.push_back(std::move(listed));
     }
     closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const DosEntry& a, const DosEntry& b) { return a.host_name < b.host_name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const DosEntry& a, const DosEntry& b) { return a.host_name < b.host_name; });
     std::vector<std::string> host_names;
     host_names.reserve(entries.size());
     for (const DosEntry& entry : entries) host_names.push_back(entry.host_name);
@@ -43,7 +47,8 @@ std::optional<std::string> FindHostName(const fs::path& host_dir, std::string_vi
     std::string typed_host = DosNameToHost(dos_name);
     std::error_code error;
     // The spelling typed is the common case and needs no listing.
-    if (fs::symlink_status(host_dir / typed_host, error).type() != fs::file_type::not_found && !error)
+    if (fs::symlink_status(host_dir / typed_host, error).type() != fs::file_type::not_found &&
+        !error)
         return typed_host;
     auto entries = ListDosEntries(host_dir);
     if (!entries) return std::nullopt;
@@ -57,16 +62,23 @@ std::optional<std::string> FindHostName(const fs::path& host_dir, std::string_vi
 
 Error HostFailure(const std::error_code& error, std::string dos_text) {
     switch (error.value()) {
-        case ENOENT: return {ErrorCode::FileNotFound, std::move(dos_text)};
-        case ENOTDIR: return {ErrorCode::PathNotFound, std::move(dos_text)};
+        case ENOENT:
+            return {ErrorCode::FileNotFound, std::move(dos_text)};
+        case ENOTDIR:
+            return {ErrorCode::PathNotFound, std::move(dos_text)};
         case EACCES:
         case EPERM:
-        case EROFS: return {ErrorCode::AccessDenied, std::move(dos_text)};
+        case EROFS:
+            return {ErrorCode::AccessDenied, std::move(dos_text)};
         case ENOSPC:
-        case EDQUOT: return {ErrorCode::DiskFull, std::move(dos_text)};
-        case EEXIST: return {ErrorCode::AlreadyExists, std::move(dos_text)};
-        case ENOTEMPTY: return {ErrorCode::NotEmpty, std::move(dos_text)};
-        default: return {ErrorCode::HostError, dos_text + " (" + cp850::FromUtf8(error.message()) + ")"};
+        case EDQUOT:
+            return {ErrorCode::DiskFull, std::move(dos_text)};
+        case EEXIST:
+            return {ErrorCode::AlreadyExists, std::move(dos_text)};
+        case ENOTEMPTY:
+            return {ErrorCode::NotEmpty, std::move(dos_text)};
+        default:
+            return {ErrorCode::HostError, dos_text + " (" + cp850::FromUtf8(error.message()) + ")"};
     }
 }
 
@@ -78,8 +90,10 @@ Status CopyTreeWithAttributes(const fs::path& from, const fs::path& to) {
         if (error) return HostFailure(error, cp850::FromUtf8(it->path().string()));
         fs::path target = to / fs::relative(it->path(), from, error);
         if (it->is_symlink()) continue;  // a template holds no links; never follow one out
-        if (it->is_directory()) fs::create_directories(target, error);
-        else fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, error);
+        if (it->is_directory())
+            fs::create_directories(target, error);
+        else
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, error);
         if (error) return HostFailure(error, cp850::FromUtf8(target.string()));
         // A host without extended attributes still gets a usable drive, only without them.
         Status copied = WriteDosAttributes(target, ReadDosAttributes(it->path()));

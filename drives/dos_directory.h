@@ -12,8 +12,8 @@
 namespace drives {
 
 struct DosEntry {
-    std::string host_name;  // UTF-8, as on the host
-    std::string dos_name;   // CP850, upper case, 8.3
+    std::string host_name;      // UTF-8, as on the host
+    std::string dos_name;       // CP850, upper case, 8.3
     bool is_directory = false;  // a link to a folder counts as one
     bool is_link = false;
 };
@@ -27,12 +27,14 @@ inline constexpr std::string_view kPrivatePrefix = ".campo-";
 
 // The host name in `host_dir` that the DOS name `dos_name` stands for: the same spelling, or
 // the same name in upper case, or its short name. Nothing when no entry matches.
-std::optional<std::string> FindHostName(const std::filesystem::path& host_dir, std::string_view dos_name);
+std::optional<std::string> FindHostName(const std::filesystem::path& host_dir,
+                                        std::string_view dos_name);
 
 // The error an errno-style failure of the host stands for, about `dos_text`.
 Error HostFailure(const std::error_code& error, std::string dos_text);
 
 // Copies a folder tree with the DOS attributes of its entries (the first layout of drive C).
-[[nodiscard]] Status CopyTreeWithAttributes(const std::filesystem::path& from, const std::filesystem::path& to);
+[[nodiscard]] Status CopyTreeWithAttributes(const std::filesystem::path& from,
+                                            const std::filesystem::path& to);
 
 }  // namespace drives

@@ -32,7 +32,8 @@ std::array<char, 11> ToFcbForm(std::string_view name, bool is_pattern) {
     out.fill(' ');
     size_t dot = name.rfind('.');
     std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
     auto fill = [&](std::string_view part, size_t start, size_t width) {
         for (size_t i = 0; i < width && i < part.size(); ++i) {
             if (is_pattern && part[i] == '*') {
@@ -82,8 +83,9 @@ std::string UpperDos(std::string_view text) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperDosChar(x) == UpperDosChar(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return UpperDosChar(x) == UpperDosChar(y);
+           });
 }
 
 bool IsForbiddenNameChar(char c) {
@@ -91,18 +93,22 @@ bool IsForbiddenNameChar(char c) {
     return std::string_view(" \"+,/:;<=>[\\]|").find(c) != std::string_view::npos;
 }
 
-bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 bool IsReservedDeviceName(std::string_view name) {
     std::string base = UpperDos(name.substr(0, name.find('.')));
-    static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",  "COM2", "COM3",
-                                                    "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",
+                                                    "COM1", "COM2", "COM3", "COM4",
+                                                    "LPT1", "LPT2", "LPT3", "CLOCK$"};
     return std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices);
 }
 
 bool IsValidDosName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
-    if (std::any_of(name.begin(), name.end(), [](char c) { return IsForbiddenNameChar(c) || IsWildcardChar(c); }))
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return IsForbiddenNameChar(c) || IsWildcardChar(c); }))
         return false;
     return !IsReservedDeviceName(name);
 }
@@ -111,10 +117,12 @@ bool FitsEightThree(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
     if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
     if (dot != std::string_view::npos && ext.empty()) return false;
-    return std::all_of(base.begin(), base.end(), IsNameChar) && std::all_of(ext.begin(), ext.end(), IsNameChar);
+    return std::all_of(base.begin(), base.end(), IsNameChar) &&
+           std::all_of(ext.begin(), ext.end(), IsNameChar);
 }
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
@@ -145,7 +153,8 @@ std::string DosNameToHost(std::string_view dos_name) { return cp850::ToUtf8(dos_
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names) {
     std::vector<size_t> order(host_names.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return host_names[a] < host_names[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return host_names[a] < host_names[b]; });
 
     std::vector<std::string> dos_names(host_names.size());
     std::set<std::string> taken;
@@ -161,7 +170,8 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
         std::string dos = HostNameToDos(host_names[i]);
         size_t dot = dos.rfind('.');
         bool has_ext = dot != std::string::npos && dot > 0;
-        std::string base = ShortPart(has_ext ? std::string_view(dos).substr(0, dot) : std::string_view(dos), 8);
+        std::string base =
+            ShortPart(has_ext ? std::string_view(dos).substr(0, dot) : std::string_view(dos), 8);
         std::string ext = has_ext ? ShortPart(std::string_view(dos).substr(dot + 1), 3) : "";
         if (base.empty()) base.assign(1, '_');
         for (int n = 1;; ++n) {

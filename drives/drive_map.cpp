@@ -84,11 +84,16 @@ DriveMap& DriveMap::Get() {
             std::string variable = std::string("CAMPO_DRIVE_") + letter;
             const char* set = std::getenv(variable.c_str());
             fs::path folder;
-            if (set && *set) folder = set;
-            else if (letter == 'A') folder = data / "drive-a";
-            else if (letter == 'B') folder = data / "drive-b";
-            else if (letter == 'C') folder = data / "drive-c";
-            else continue;
+            if (set && *set)
+                folder = set;
+            else if (letter == 'A')
+                folder = data / "drive-a";
+            else if (letter == 'B')
+                folder = data / "drive-b";
+            else if (letter == 'C')
+                folder = data / "drive-c";
+            else
+                continue;
             // A and B are made when first used; C at once, since every program reads it.
             if (letter == 'C') PrepareFolder(letter, folder);
             drives.emplace_back(letter, folder);
@@ -116,7 +121,9 @@ DriveMap::Drive* DriveMap::Find(char letter) {
     return nullptr;
 }
 
-const DriveMap::Drive* DriveMap::Find(char letter) const { return const_cast<DriveMap*>(this)->Find(letter); }
+const DriveMap::Drive* DriveMap::Find(char letter) const {
+    return const_cast<DriveMap*>(this)->Find(letter);
+}
 
 bool DriveMap::HasDrive(char letter) const { return Find(letter) != nullptr; }
 
@@ -179,7 +186,8 @@ Status DriveMap::ChangeDirectory(std::string_view dos_path) {
     auto host = ToHost(*location);
     if (!host) return host.error();
     std::error_code error;
-    if (!fs::is_directory(*host, error)) return Error{ErrorCode::PathNotFound, ToDosText(*location)};
+    if (!fs::is_directory(*host, error))
+        return Error{ErrorCode::PathNotFound, ToDosText(*location)};
     // Keep each component as the host spells it, or by its short name when CP850 can't.
     std::vector<std::string> components;
     fs::path walk = DriveRoot(location->drive);
@@ -216,7 +224,8 @@ Result<DosLocation> DriveMap::Locate(std::string_view dos_path) const {
             if (!location.components.empty()) location.components.pop_back();
             continue;
         }
-        if (std::any_of(part.begin(), part.end(), IsForbiddenNameChar) || IsReservedDeviceName(part))
+        if (std::any_of(part.begin(), part.end(), IsForbiddenNameChar) ||
+            IsReservedDeviceName(part))
             return Error{ErrorCode::InvalidName, std::string(part)};
         location.components.emplace_back(part);
     }
@@ -230,11 +239,13 @@ Result<fs::path> DriveMap::ToHost(std::string_view dos_path) const {
 }
 
 Result<fs::path> DriveMap::ToHost(const DosLocation& location) const {
-    if (!HasDrive(location.drive)) return Error{ErrorCode::InvalidDrive, std::string(1, location.drive) + ":"};
+    if (!HasDrive(location.drive))
+        return Error{ErrorCode::InvalidDrive, std::string(1, location.drive) + ":"};
     fs::path root = DriveRoot(location.drive);
     if (root.empty()) return Error{ErrorCode::DriveNotReady, std::string(1, location.drive) + ":"};
     std::error_code error;
-    if (!fs::is_directory(root, error)) return Error{ErrorCode::DriveNotReady, std::string(1, location.drive) + ":"};
+    if (!fs::is_directory(root, error))
+        return Error{ErrorCode::DriveNotReady, std::string(1, location.drive) + ":"};
     fs::path real_root = fs::canonical(root, error);
     if (error) return HostFailure(error, std::string(1, location.drive) + ":");
 
@@ -252,7 +263,8 @@ Result<fs::path> DriveMap::ToHost(const DosLocation& location) const {
             // A link is followed only while it stays on the drive; a broken one is refused,
             // since writing through it would make a file wherever it points.
             fs::path target = fs::canonical(host, error);
-            if (error || !IsInside(target, real_root)) return Error{ErrorCode::OutsideDrive, ToDosText(location)};
+            if (error || !IsInside(target, real_root))
+                return Error{ErrorCode::OutsideDrive, ToDosText(location)};
         }
     }
     return host;

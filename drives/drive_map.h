@@ -58,7 +58,8 @@ public:
     bool LinkLeavesDrive(char letter, const std::filesystem::path& link) const;
     // The same against a drive root whose links are already resolved: what a listing that
     // checks many links, or checks them away from the map, resolves once.
-    static bool LinkLeavesRoot(const std::filesystem::path& real_root, const std::filesystem::path& link);
+    static bool LinkLeavesRoot(const std::filesystem::path& real_root,
+                               const std::filesystem::path& link);
 
 private:
     struct Drive {

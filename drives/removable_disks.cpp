@@ -19,7 +19,8 @@ constexpr const char* kInsertedFile = ".inserted-disk";
 std::vector<std::string> ListDisks(const fs::path& drive_folder) {
     std::vector<std::string> disks;
     std::error_code error;
-    for (fs::directory_iterator it(drive_folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(drive_folder, error), end; !error && it != end;
+         it.increment(error)) {
         std::string name = it->path().filename().string();
         std::error_code type_error;
         if (!name.empty() && name[0] != '.' && it->is_directory(type_error)) disks.push_back(name);
@@ -56,7 +57,9 @@ Status WriteInsertedDisk(const fs::path& drive_folder, const std::string& disk) 
     fs::create_directories(drive_folder, error);
     std::ofstream out(drive_folder / kInsertedFile, std::ios::trunc);
     out << disk << "\n";
-    if (!out.flush()) return Error{ErrorCode::AccessDenied, cp850::FromUtf8((drive_folder / kInsertedFile).string())};
+    if (!out.flush())
+        return Error{ErrorCode::AccessDenied,
+                     cp850::FromUtf8((drive_folder / kInsertedFile).string())};
     return Success();
 }
 

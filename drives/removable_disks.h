@@ -13,7 +13,8 @@ namespace drives {
 // The disk in the drive: the one remembered, else the first by name; a drive with no disks at
 // all gets a blank one, as a new drive comes with a disk.
 std::string ReadInsertedDisk(const std::filesystem::path& drive_folder);
-[[nodiscard]] Status WriteInsertedDisk(const std::filesystem::path& drive_folder, const std::string& disk);
+[[nodiscard]] Status WriteInsertedDisk(const std::filesystem::path& drive_folder,
+                                       const std::string& disk);
 
 // The host names of the disks in the drive's folder, by name.
 std::vector<std::string> ListDisks(const std::filesystem::path& drive_folder);

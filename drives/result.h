@@ -9,17 +9,17 @@
 namespace drives {
 
 enum class ErrorCode {
-    InvalidDrive,      // no such drive in the map
-    PathNotFound,      // a directory on the way does not exist
+    InvalidDrive,  // no such drive in the map
+    PathNotFound,  // a directory on the way does not exist
     FileNotFound,
-    AccessDenied,      // the host refused, or the file is read-only
-    InvalidName,       // characters DOS forbids, or a reserved device name
-    OutsideDrive,      // a link that leads out of the drive
+    AccessDenied,  // the host refused, or the file is read-only
+    InvalidName,   // characters DOS forbids, or a reserved device name
+    OutsideDrive,  // a link that leads out of the drive
     DiskFull,
-    DriveNotReady,     // a removable drive without a disk in it
-    AlreadyExists,     // a file or folder of that name is there already
-    NotEmpty,          // a folder that still holds entries
-    HostError,         // any other failure of the host; detail says which
+    DriveNotReady,  // a removable drive without a disk in it
+    AlreadyExists,  // a file or folder of that name is there already
+    NotEmpty,       // a folder that still holds entries
+    HostError,      // any other failure of the host; detail says which
 };
 
 struct Error {

@@ -11,9 +11,9 @@
 #include <set>
 
 #include "dos/command_line.h"
+#include "dos/file_match.h"
 #include "drives/dos_names.h"
 #include "drives/drive_map.h"
-#include "dos/file_match.h"
 
 namespace fs = std::filesystem;
 
@@ -110,7 +110,8 @@ void FuzzShortNames(FuzzedDataProvider& input) {
     for (const std::string& name : dos_names) {
         if (!drives::FitsEightThree(name) || !drives::IsValidDosName(name)) std::abort();
         if (drives::UpperDos(name) != name || !taken.insert(name).second) std::abort();
-        if (!drives::MatchesWildcard(name, name) || !drives::MatchesWildcard("*.*", name)) std::abort();
+        if (!drives::MatchesWildcard(name, name) || !drives::MatchesWildcard("*.*", name))
+            std::abort();
     }
 }
 

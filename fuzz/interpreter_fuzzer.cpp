@@ -10,11 +10,11 @@
 #include <deque>
 #include <fstream>
 
-#include "drives/attributes.h"
 #include "dos/command_context.h"
-#include "drives/drive_map.h"
 #include "dos/run_line.h"
 #include "dos/terminal.h"
+#include "drives/attributes.h"
+#include "drives/drive_map.h"
 #include "fuzz/fuzz_machine.h"
 
 namespace fs = std::filesystem;

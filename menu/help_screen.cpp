@@ -2,9 +2,9 @@
 // paragraph starts four columns to the right of the lines that follow it.
 
 #include "common/module_frame.h"
+#include "common/whole_key.h"
 #include "console/console.h"
 #include "menu/main_menu.h"
-#include "common/whole_key.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/whole_key.h"
 #include "console/console.h"
 #include "menu/main_menu.h"
-#include "common/whole_key.h"
 
 namespace {
 

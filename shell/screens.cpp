@@ -2,8 +2,8 @@
 // screen. Every screen is drawn from scratch; nothing of an earlier one is kept.
 
 #include "common/module_frame.h"
-#include "console/console.h"
 #include "common/whole_key.h"
+#include "console/console.h"
 #include "shell/shell_module.h"
 #include "shell/shell_texts.h"
 

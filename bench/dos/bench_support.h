@@ -33,7 +33,8 @@ public:
 };
 
 inline std::filesystem::path ScratchFolder(const std::string& name) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("campo-bench-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("campo-bench-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -45,7 +46,8 @@ inline double BestTime(int rounds, const std::function<void()>& work) {
     for (int i = 0; i < rounds; ++i) {
         auto start = std::chrono::steady_clock::now();
         work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -53,7 +55,8 @@ inline double BestTime(int rounds, const std::function<void()>& work) {
 // Runs a host tool with its output thrown away; false when it couldn't run or failed.
 inline bool RunTool(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

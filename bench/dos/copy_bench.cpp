@@ -38,18 +38,20 @@ int main() {
         std::filesystem::remove(folder / "copia.dat");  // the spelling the line gives it
         sync();
         ours = std::min(ours, bench::BestTime(1, [&] {
-            dos::CommandContext context{terminal, drives};
-            if (dos::RunLine(context, "copy c:\\grande.dat c:\\copia.dat") != 0) std::fprintf(stderr, "copy failed\n");
-        }));
+                            dos::CommandContext context{terminal, drives};
+                            if (dos::RunLine(context, "copy c:\\grande.dat c:\\copia.dat") != 0)
+                                std::fprintf(stderr, "copy failed\n");
+                        }));
         std::filesystem::remove(folder / "CP.DAT");
         sync();
         theirs = std::min(theirs, bench::BestTime(1, [&] {
-            if (!bench::RunTool({"cp", (folder / "GRANDE.DAT").string(), (folder / "CP.DAT").string()}))
-                std::fprintf(stderr, "cp failed\n");
-        }));
+                              if (!bench::RunTool({"cp", (folder / "GRANDE.DAT").string(),
+                                                   (folder / "CP.DAT").string()}))
+                                  std::fprintf(stderr, "cp failed\n");
+                          }));
     }
-    std::printf("copy of %zu MiB: copy %.3f s, cp %.3f s, ratio cp/copy %.2f (target >= 0.90)\n", mib, ours, theirs,
-                theirs / ours);
+    std::printf("copy of %zu MiB: copy %.3f s, cp %.3f s, ratio cp/copy %.2f (target >= 0.90)\n",
+                mib, ours, theirs, theirs / ours);
     std::filesystem::remove_all(folder);
     return 0;
 }

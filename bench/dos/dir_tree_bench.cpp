@@ -28,17 +28,23 @@ int main() {
     double ours = 1e30, theirs = 1e30, theirs_with_details = 1e30;
     for (int round = 0; round < 3; ++round) {
         ours = std::min(ours, bench::BestTime(1, [&] {
-            dos::CommandContext context{terminal, drives};
-            (void)dos::RunLine(context, "dir c:\\ /s");
-        }));
-        theirs = std::min(theirs, bench::BestTime(1, [&] { bench::RunTool({"find", folder.string()}); }));
-        theirs_with_details = std::min(theirs_with_details, bench::BestTime(1, [&] {
-            bench::RunTool({"find", folder.string(), "-printf", "%s %TY-%Tm-%Td %TH:%TM %p\n"});
-        }));
+                            dos::CommandContext context{terminal, drives};
+                            (void)dos::RunLine(context, "dir c:\\ /s");
+                        }));
+        theirs = std::min(theirs, bench::BestTime(1, [&] {
+                              bench::RunTool({"find", folder.string()});
+                          }));
+        theirs_with_details = std::min(
+            theirs_with_details, bench::BestTime(1, [&] {
+                bench::RunTool({"find", folder.string(), "-printf", "%s %TY-%Tm-%Td %TH:%TM %p\n"});
+            }));
     }
-    std::printf("dir /s of %zu files (%u scanning threads): dir %.3f s, find %.3f s, find -printf (sizes and dates) %.3f s\n",
-                files, dos::DirWalk::DefaultThreads(), ours, theirs, theirs_with_details);
-    std::printf("ratio dir/find %.2f, dir/find -printf %.2f (target <= 2.00)\n", ours / theirs, ours / theirs_with_details);
+    std::printf(
+        "dir /s of %zu files (%u scanning threads): dir %.3f s, find %.3f s, find -printf (sizes "
+        "and dates) %.3f s\n",
+        files, dos::DirWalk::DefaultThreads(), ours, theirs, theirs_with_details);
+    std::printf("ratio dir/find %.2f, dir/find -printf %.2f (target <= 2.00)\n", ours / theirs,
+                ours / theirs_with_details);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -21,7 +21,8 @@ int main() {
         for (int i = 0; i < kLines; ++i) {
             drives::DriveMap drives({{'A', folder / "a"}, {'C', folder}});
             dos::CommandContext context{terminal, drives};
-            (void)dos::RunLine(context, i % 2 ? "attrib +h c:\\campo.ini" : "attrib -h c:\\campo.ini");
+            (void)dos::RunLine(context,
+                               i % 2 ? "attrib +h c:\\campo.ini" : "attrib -h c:\\campo.ini");
         }
     });
     std::printf("interpreter start for one line: %.3f ms (target < 1 ms)\n", total / kLines * 1000);

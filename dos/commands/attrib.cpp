@@ -1,10 +1,10 @@
 // attrib: shows or changes the read-only, archive, system and hidden attributes.
 
 #include "cp850/cp850.h"
-#include "drives/attributes.h"
 #include "dos/commands/commands.h"
-#include "drives/dos_names.h"
 #include "dos/file_match.h"
+#include "drives/attributes.h"
+#include "drives/dos_names.h"
 
 namespace dos {
 
@@ -25,8 +25,8 @@ std::string ListingLine(uint8_t attributes, const std::string& dos_text) {
 }
 
 // Applies the change to every entry the path names, descending into folders with /S.
-int ApplyTo(CommandContext& context, const std::string& path, const AttributeChange& change, bool recurse,
-            bool& any_found) {
+int ApplyTo(CommandContext& context, const std::string& path, const AttributeChange& change,
+            bool recurse, bool& any_found) {
     MatchRequest request;
     request.include_hidden = true;
     request.include_directories = !drives::HasWildcards(path) && !path.empty();
@@ -57,14 +57,17 @@ int ApplyTo(CommandContext& context, const std::string& path, const AttributeCha
         folders.include_directories = true;
         folders.folder_means_contents = false;
         drives::DosLocation where = match->folder;
-        auto subfolders = MatchEntries(context.drives, drives::DriveMap::ToDosText(where) + "\\*.*", folders);
+        auto subfolders =
+            MatchEntries(context.drives, drives::DriveMap::ToDosText(where) + "\\*.*", folders);
         if (subfolders) {
             for (const MatchedEntry& entry : subfolders->entries) {
                 if (!entry.is_directory) continue;
                 if (context.terminal.TakeBreakRequest()) return 1;
                 drives::DosLocation below = where;
                 below.components.push_back(entry.dos_name);
-                failures += ApplyTo(context, drives::DriveMap::ToDosText(below) + "\\" + match->pattern, change, true, any_found);
+                failures +=
+                    ApplyTo(context, drives::DriveMap::ToDosText(below) + "\\" + match->pattern,
+                            change, true, any_found);
             }
         }
     }
@@ -80,10 +83,18 @@ int RunAttrib(CommandContext& context, const CommandWords& words) {
         if (argument.size() == 2 && (argument[0] == '+' || argument[0] == '-')) {
             uint8_t bit = 0;
             switch (drives::UpperDosChar(argument[1])) {
-                case 'R': bit = drives::kReadOnly; break;
-                case 'A': bit = drives::kArchive; break;
-                case 'S': bit = drives::kSystem; break;
-                case 'H': bit = drives::kHidden; break;
+                case 'R':
+                    bit = drives::kReadOnly;
+                    break;
+                case 'A':
+                    bit = drives::kArchive;
+                    break;
+                case 'S':
+                    bit = drives::kSystem;
+                    break;
+                case 'H':
+                    bit = drives::kHidden;
+                    break;
             }
             if (bit == 0) {
                 context.terminal.WriteLine("Parámetro no válido - "_cp850.data() + argument);
@@ -108,7 +119,8 @@ int RunAttrib(CommandContext& context, const CommandWords& words) {
         int result = ApplyTo(context, path, change, words.HasSwitch("S"), any_found);
         if (result == 0 && !any_found) {
             auto location = context.drives.Locate(path);
-            context.Report({drives::ErrorCode::FileNotFound, location ? drives::DriveMap::ToDosText(*location) : path});
+            context.Report({drives::ErrorCode::FileNotFound,
+                            location ? drives::DriveMap::ToDosText(*location) : path});
             result = 1;
         }
         failures += result;

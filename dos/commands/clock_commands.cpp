@@ -12,8 +12,9 @@ namespace {
 // Takes the value from the line, or asks for it until it is valid; an empty answer keeps the
 // clock as it is.
 template <class Value, class Parse>
-std::optional<Value> ValueFromLineOrAsk(CommandContext& context, const CommandWords& words, std::string_view ask,
-                                        std::string_view invalid, Parse parse) {
+std::optional<Value> ValueFromLineOrAsk(CommandContext& context, const CommandWords& words,
+                                        std::string_view ask, std::string_view invalid,
+                                        Parse parse) {
     std::string text;
     for (const std::string& argument : words.arguments) text += argument;
     bool typed = !words.arguments.empty();
@@ -39,9 +40,11 @@ bool NoClock(CommandContext& context) {
 
 int RunTime(CommandContext& context, const CommandWords& words) {
     if (NoClock(context)) return 1;
-    if (words.arguments.empty()) context.terminal.WriteLine("La hora actual es "_cp850.data() + TimeText(context.clock->Now()));
-    auto time = ValueFromLineOrAsk<TimeOfDay>(context, words, "Escriba la nueva hora: "_cp850, "Hora no válida"_cp850,
-                                              ParseTime);
+    if (words.arguments.empty())
+        context.terminal.WriteLine("La hora actual es "_cp850.data() +
+                                   TimeText(context.clock->Now()));
+    auto time = ValueFromLineOrAsk<TimeOfDay>(context, words, "Escriba la nueva hora: "_cp850,
+                                              "Hora no válida"_cp850, ParseTime);
     if (time) context.clock->SetTime(*time);
     return 0;
 }
@@ -49,8 +52,10 @@ int RunTime(CommandContext& context, const CommandWords& words) {
 int RunDate(CommandContext& context, const CommandWords& words) {
     if (NoClock(context)) return 1;
     if (words.arguments.empty())
-        context.terminal.WriteLine("La fecha actual es "_cp850.data() + DateText(context.clock->Today()));
-    auto date = ValueFromLineOrAsk<CalendarDate>(context, words, "Escriba la nueva fecha (dd-mm-aa): "_cp850,
+        context.terminal.WriteLine("La fecha actual es "_cp850.data() +
+                                   DateText(context.clock->Today()));
+    auto date = ValueFromLineOrAsk<CalendarDate>(context, words,
+                                                 "Escriba la nueva fecha (dd-mm-aa): "_cp850,
                                                  "Fecha no válida"_cp850, ParseDate);
     if (date) context.clock->SetDate(*date);
     return 0;

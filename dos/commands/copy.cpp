@@ -2,13 +2,13 @@
 // one name are joined, as DOS does.
 
 #include "cp850/cp850.h"
-#include "drives/attributes.h"
 #include "dos/commands/commands.h"
 #include "dos/commands/overwrite_question.h"
 #include "dos/destination.h"
-#include "drives/dos_names.h"
 #include "dos/file_match.h"
 #include "dos/host_files.h"
+#include "drives/attributes.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,8 @@ struct Source {
 };
 
 void PrintCount(CommandContext& context, int copied) {
-    context.terminal.WriteLine("        "_cp850.data() + std::to_string(copied) + " archivo(s) copiado(s)");
+    context.terminal.WriteLine("        "_cp850.data() + std::to_string(copied) +
+                               " archivo(s) copiado(s)");
 }
 
 std::vector<std::string> SplitPlus(const std::string& text) {
@@ -61,36 +62,42 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         }
         if (match->entries.empty()) {
             auto location = context.drives.Locate(text);
-            context.Report({drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*location)});
+            context.Report(
+                {drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*location)});
             PrintCount(context, 0);
             return 1;
         }
         // A folder named alone stands for "*.*": its files are listed as with wildcards.
         listed = listed || drives::HasWildcards(match->pattern);
         for (const MatchedEntry& entry : match->entries)
-            sources.push_back({entry.host_path, entry.host_path.filename().string(), entry.dos_name, EntryDosText(*match, entry)});
+            sources.push_back({entry.host_path, entry.host_path.filename().string(), entry.dos_name,
+                               EntryDosText(*match, entry)});
     }
     if (sources.empty()) {
         context.terminal.WriteLine("Error de sintaxis"_cp850);
         return 1;
     }
 
-    auto destination = ResolveDestination(context.drives, words.arguments.size() > 1 ? words.arguments[1] : "");
+    auto destination =
+        ResolveDestination(context.drives, words.arguments.size() > 1 ? words.arguments[1] : "");
     if (!destination) {
         context.Report(destination.error());
         PrintCount(context, 0);
         return 1;
     }
-    if (!destination->is_folder && !drives::HasWildcards(destination->name) && !drives::IsValidDosName(destination->name)) {
+    if (!destination->is_folder && !drives::HasWildcards(destination->name) &&
+        !drives::IsValidDosName(destination->name)) {
         context.Report({drives::ErrorCode::InvalidName, destination->name});
         PrintCount(context, 0);
         return 1;
     }
-    bool join = sources.size() > 1 && !destination->is_folder && !drives::HasWildcards(destination->name);
+    bool join =
+        sources.size() > 1 && !destination->is_folder && !drives::HasWildcards(destination->name);
 
     // Each group becomes one destination file: one source each, or all of them when joined.
     std::vector<std::vector<Source>> groups;
-    if (join) groups.push_back(sources);
+    if (join)
+        groups.push_back(sources);
     else
         for (const Source& source : sources) groups.push_back({source});
 
@@ -109,14 +116,17 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         std::error_code error;
         bool target_exists = fs::exists(fs::symlink_status(target, error));
         bool onto_itself = false;
-        for (const Source& source : group) onto_itself = onto_itself || (target_exists && fs::equivalent(source.host_path, target, error));
+        for (const Source& source : group)
+            onto_itself =
+                onto_itself || (target_exists && fs::equivalent(source.host_path, target, error));
         if (onto_itself && !join) {
             context.terminal.WriteLine("No se puede copiar un archivo en sí mismo"_cp850);
             continue;
         }
         if (onto_itself) {
             // Joining onto the first source would read what is being written.
-            context.terminal.WriteLine("El contenido del destino se perdió antes de copiarlo"_cp850);
+            context.terminal.WriteLine(
+                "El contenido del destino se perdió antes de copiarlo"_cp850);
             continue;
         }
         if (target_exists) {
@@ -134,13 +144,15 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         }
         std::vector<fs::path> from;
         for (const Source& source : group) from.push_back(source.host_path);
-        drives::Status done = CopyHostFiles(from, target, target_text, [&] { return context.terminal.TakeBreakRequest(); });
+        drives::Status done = CopyHostFiles(from, target, target_text,
+                                            [&] { return context.terminal.TakeBreakRequest(); });
         if (!done) {
             drives::Error failure = done.error();
             // A source that went after it was listed is named itself, not the copy it would make.
             if (failure.code == drives::ErrorCode::FileNotFound)
                 for (const Source& source : group)
-                    if (!fs::exists(fs::symlink_status(source.host_path, error))) failure.detail = source.dos_text;
+                    if (!fs::exists(fs::symlink_status(source.host_path, error)))
+                        failure.detail = source.dos_text;
             context.Report(failure);
             continue;
         }

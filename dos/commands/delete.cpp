@@ -1,12 +1,12 @@
 // del/erase: files only; every file of a folder only after a question; read-only ones stay.
 
 #include "cp850/cp850.h"
-#include "drives/attributes.h"
 #include "dos/commands/command_helpers.h"
 #include "dos/commands/commands.h"
-#include "drives/dos_names.h"
 #include "dos/file_match.h"
 #include "dos/host_files.h"
+#include "drives/attributes.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,9 @@ int RunDelete(CommandContext& context, const CommandWords& words) {
         return 1;
     }
     // A hidden or system file is out of del's reach even when named whole.
-    std::erase_if(match->entries, [](const MatchedEntry& e) { return (e.attributes & (drives::kHidden | drives::kSystem)) != 0; });
+    std::erase_if(match->entries, [](const MatchedEntry& e) {
+        return (e.attributes & (drives::kHidden | drives::kSystem)) != 0;
+    });
     bool ask_each = words.HasSwitch("P");
     if (drives::MatchesEverything(match->pattern) && !ask_each) {
         context.terminal.WriteLine("Se eliminarán todos los archivos del directorio."_cp850);

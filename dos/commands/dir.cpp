@@ -6,10 +6,10 @@
 #include "dos/commands/commands.h"
 #include "dos/commands/dir_scan.h"
 #include "dos/commands/dir_walk.h"
-#include "drives/dos_names.h"
 #include "dos/pager.h"
 #include "dos/text_format.h"
 #include "dos/volume.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -30,8 +30,9 @@ std::string DateTimeText(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     cached_minute = when / 60;
-    return cached_text = TwoDigits(local.tm_mday) + "/" + TwoDigits(local.tm_mon + 1) + "/" + TwoDigits(local.tm_year % 100) + "  " +
-           PadLeft(std::to_string(local.tm_hour), 2) + ":" + TwoDigits(local.tm_min);
+    return cached_text = TwoDigits(local.tm_mday) + "/" + TwoDigits(local.tm_mon + 1) + "/" +
+                         TwoDigits(local.tm_year % 100) + "  " +
+                         PadLeft(std::to_string(local.tm_hour), 2) + ":" + TwoDigits(local.tm_min);
 }
 
 std::string EntryLine(const DirEntryShown& entry) {
@@ -40,7 +41,8 @@ std::string EntryLine(const DirEntryShown& entry) {
         ext = base.substr(dot + 1);
         base.resize(dot);
     }
-    std::string size = entry.is_directory ? PadRight(" <DIR>", 14) : PadLeft(WithThousands(entry.size), 14);
+    std::string size =
+        entry.is_directory ? PadRight(" <DIR>", 14) : PadLeft(WithThousands(entry.size), 14);
     return PadRight(base, 8) + " " + PadRight(ext, 3) + size + " " + DateTimeText(entry.modified);
 }
 
@@ -49,7 +51,8 @@ std::string WideName(const DirEntryShown& entry) {
 }
 
 std::string CountLine(const Totals& totals) {
-    return PadLeft(WithThousands(totals.files), 9) + " archivo(s)" + PadLeft(WithThousands(totals.bytes), 15) + " bytes";
+    return PadLeft(WithThousands(totals.files), 9) + " archivo(s)" +
+           PadLeft(WithThousands(totals.bytes), 15) + " bytes";
 }
 
 class DirListing {
@@ -60,7 +63,8 @@ public:
     // Lists the folder `top` and, with /s, the folders below it.
     bool List(const DirFolder& top, const std::string& pattern) {
         std::error_code error;
-        DirScanRequest request{pattern, recurse_, fs::canonical(context_.drives.DriveRoot(top.location.drive), error)};
+        DirScanRequest request{pattern, recurse_,
+                               fs::canonical(context_.drives.DriveRoot(top.location.drive), error)};
         if (error) request.real_drive_root.clear();
         DirWalk walk(std::move(request), top, recurse_ ? DirWalk::DefaultThreads() : 0);
         while (auto scan = walk.Next())
@@ -75,7 +79,9 @@ private:
     bool Print(const drives::DosLocation& location, const std::vector<DirEntryShown>& shown) {
         ++folders_listed_;
         Totals totals;
-        if (!pager_.Line(" Directorio de "_cp850.data() + drives::DriveMap::ToDosText(location)) || !pager_.Line({})) return false;
+        if (!pager_.Line(" Directorio de "_cp850.data() + drives::DriveMap::ToDosText(location)) ||
+            !pager_.Line({}))
+            return false;
         std::string row;
         int in_row = 0;
         for (const DirEntryShown& entry : shown) {
@@ -125,8 +131,10 @@ int RunDir(CommandContext& context, const CommandWords& words) {
     }
     std::string text = words.arguments.empty() ? "" : words.arguments[0];
     // ".TXT" stands for "*.TXT".
-    size_t name_start = text.find_last_of("\\:") == std::string::npos ? 0 : text.find_last_of("\\:") + 1;
-    if (name_start < text.size() && text[name_start] == '.' && text.compare(name_start, std::string::npos, ".") != 0 &&
+    size_t name_start =
+        text.find_last_of("\\:") == std::string::npos ? 0 : text.find_last_of("\\:") + 1;
+    if (name_start < text.size() && text[name_start] == '.' &&
+        text.compare(name_start, std::string::npos, ".") != 0 &&
         text.compare(name_start, std::string::npos, "..") != 0)
         text.insert(name_start, 1, '*');
     auto location = context.drives.Locate(text);
@@ -137,7 +145,8 @@ int RunDir(CommandContext& context, const CommandWords& words) {
     drives::DosLocation folder = *location;
     std::string pattern = "*.*";
     bool has_pattern = !folder.components.empty() && drives::HasWildcards(folder.components.back());
-    auto host = has_pattern ? context.drives.ToHost(drives::DosLocation{folder.drive, {}}) : context.drives.ToHost(*location);
+    auto host = has_pattern ? context.drives.ToHost(drives::DosLocation{folder.drive, {}})
+                            : context.drives.ToHost(*location);
     if (!host) {
         context.Report(host.error());
         return 1;
@@ -162,7 +171,8 @@ int RunDir(CommandContext& context, const CommandWords& words) {
     Pager pager(context, words.HasSwitch("P") ? context.terminal.Rows() - 1 : 0,
                 "Pulse una tecla para continuar . . ."_cp850.data(), false);
     std::string header = VolumeHeader(folder.drive, *volume);
-    for (size_t start = 0, end; (end = header.find('\n', start)) != std::string::npos; start = end + 1)
+    for (size_t start = 0, end; (end = header.find('\n', start)) != std::string::npos;
+         start = end + 1)
         if (!pager.Line(std::string_view(header).substr(start, end - start))) return 1;
     bool recurse = words.HasSwitch("S");
     DirListing listing(context, pager, words.HasSwitch("W"), recurse);
@@ -172,7 +182,8 @@ int RunDir(CommandContext& context, const CommandWords& words) {
         return 1;
     }
     if (recurse) {
-        if (!pager.Line("Total de archivos listados:"_cp850) || !pager.Line(CountLine(listing.grand_totals())))
+        if (!pager.Line("Total de archivos listados:"_cp850) ||
+            !pager.Line(CountLine(listing.grand_totals())))
             return 1;
     }
     pager.Line(PadLeft(WithThousands(volume->free_bytes), 35) + " bytes libres");

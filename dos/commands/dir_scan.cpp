@@ -30,11 +30,13 @@ DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& fold
         if (!matches && !(request.recurse && entry.is_directory)) continue;
         path.resize(folder_length);
         path += entry.host_name;
-        if (entry.is_link && (request.real_drive_root.empty() || drives::DriveMap::LinkLeavesRoot(request.real_drive_root, path)))
+        if (entry.is_link && (request.real_drive_root.empty() ||
+                              drives::DriveMap::LinkLeavesRoot(request.real_drive_root, path)))
             continue;
         struct stat info {};
         if (fstatat(folder_fd, entry.host_name.c_str(), &info, 0) != 0) continue;
-        uint8_t attributes = drives::ReadDosAttributes(path.c_str(), entry.is_directory, info.st_mode);
+        uint8_t attributes =
+            drives::ReadDosAttributes(path.c_str(), entry.is_directory, info.st_mode);
         if (attributes & (drives::kHidden | drives::kSystem)) continue;
         // Links to folders are listed but not followed, so a loop can't trap /s.
         if (request.recurse && entry.is_directory && !entry.is_link) {
@@ -43,7 +45,8 @@ DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& fold
             scan.subfolders.push_back(std::move(below));
         }
         if (!matches) continue;
-        scan.shown.push_back({entry.dos_name, entry.is_directory, entry.is_directory ? 0 : uint64_t(info.st_size), info.st_mtime});
+        scan.shown.push_back({entry.dos_name, entry.is_directory,
+                              entry.is_directory ? 0 : uint64_t(info.st_size), info.st_mtime});
     }
     close(folder_fd);
     return scan;

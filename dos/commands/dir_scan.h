@@ -27,14 +27,15 @@ struct DirEntryShown {
 
 struct DirFolderScan {
     DirFolder folder;
-    std::vector<DirEntryShown> shown;  // empty for a folder that can't be read
+    std::vector<DirEntryShown> shown;   // empty for a folder that can't be read
     std::vector<DirFolder> subfolders;  // with /s: every visible folder, matching or not
 };
 
 struct DirScanRequest {
     std::string pattern;  // upper case, "*.*" for everything
     bool recurse = false;
-    std::filesystem::path real_drive_root;  // the drive's root with its links resolved; empty: no link is followed
+    std::filesystem::path
+        real_drive_root;  // the drive's root with its links resolved; empty: no link is followed
 };
 
 DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& folder);

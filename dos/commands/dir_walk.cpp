@@ -19,7 +19,8 @@ constexpr unsigned kMaxThreads = 8;
 
 }  // namespace
 
-DirWalk::DirWalk(DirScanRequest request, DirFolder top, unsigned threads) : request_(std::move(request)) {
+DirWalk::DirWalk(DirScanRequest request, DirFolder top, unsigned threads)
+    : request_(std::move(request)) {
     slots_.emplace(Position{}, Slot{std::move(top)});
     for (unsigned i = 0; i < threads; ++i) {
         try {
@@ -43,8 +44,9 @@ unsigned DirWalk::DefaultThreads() {
     // One a core this process may run on (a container or taskset may allow fewer than the
     // machine has): the thread that prints mostly waits for them.
     cpu_set_t allowed;
-    unsigned cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? unsigned(CPU_COUNT(&allowed))
-                                                                         : std::thread::hardware_concurrency();
+    unsigned cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                         ? unsigned(CPU_COUNT(&allowed))
+                         : std::thread::hardware_concurrency();
     return std::min(std::max(cores, 1u), kMaxThreads);
 }
 
@@ -63,8 +65,10 @@ std::optional<DirFolderScan> DirWalk::Next() {
             return scan;
         }
         // The folder to print next is scanned here rather than waited for.
-        if (first->second.state == Slot::State::Waiting) Scan(lock, first);
-        else changed_.wait(lock);
+        if (first->second.state == Slot::State::Waiting)
+            Scan(lock, first);
+        else
+            changed_.wait(lock);
     }
 }
 
@@ -77,8 +81,10 @@ void DirWalk::Work() {
     for (;;) {
         if (stopping_) return;
         auto slot = NextToScan();
-        if (slot == slots_.end()) changed_.wait(lock);
-        else Scan(lock, slot);
+        if (slot == slots_.end())
+            changed_.wait(lock);
+        else
+            Scan(lock, slot);
     }
 }
 

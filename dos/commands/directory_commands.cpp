@@ -2,9 +2,9 @@
 
 #include "cp850/cp850.h"
 #include "dos/commands/commands.h"
+#include "dos/file_match.h"
 #include "drives/dos_directory.h"
 #include "drives/dos_names.h"
-#include "dos/file_match.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +18,8 @@ bool HoldsCurrentDirectory(const drives::DriveMap& drives, const drives::DosLoca
     auto current = drives.Locate(std::string(1, location.drive) + ":");
     if (!current || location.components.size() > current->components.size()) return false;
     for (size_t i = 0; i < location.components.size(); ++i)
-        if (!drives::EqualsIgnoringCase(location.components[i], current->components[i])) return false;
+        if (!drives::EqualsIgnoringCase(location.components[i], current->components[i]))
+            return false;
     return true;
 }
 
@@ -56,9 +57,10 @@ int RunMakeDirectory(CommandContext& context, const CommandWords& words) {
         }
         auto host = context.drives.ToHost(*location);
         std::error_code error;
-        if (!host || fs::exists(fs::symlink_status(*host, error)) || !fs::is_directory(host->parent_path(), error) ||
-            !fs::create_directory(*host, error)) {
-            context.terminal.WriteLine("No se puede crear el directorio - "_cp850.data() + drives::DriveMap::ToDosText(*location));
+        if (!host || fs::exists(fs::symlink_status(*host, error)) ||
+            !fs::is_directory(host->parent_path(), error) || !fs::create_directory(*host, error)) {
+            context.terminal.WriteLine("No se puede crear el directorio - "_cp850.data() +
+                                       drives::DriveMap::ToDosText(*location));
             ++failures;
             continue;
         }
@@ -83,9 +85,11 @@ int RunRemoveDirectory(CommandContext& context, const CommandWords& words) {
     }
     auto host = context.drives.ToHost(*location);
     std::error_code error;
-    bool is_folder = host && !fs::is_symlink(fs::symlink_status(*host, error)) && fs::is_directory(*host, error);
+    bool is_folder =
+        host && !fs::is_symlink(fs::symlink_status(*host, error)) && fs::is_directory(*host, error);
     if (!is_folder || !fs::is_empty(*host, error) || !fs::remove(*host, error)) {
-        context.terminal.WriteLine("Ruta no válida, no es un directorio o el directorio no está vacío"_cp850);
+        context.terminal.WriteLine(
+            "Ruta no válida, no es un directorio o el directorio no está vacío"_cp850);
         return 1;
     }
     return 0;
@@ -101,7 +105,9 @@ int RunDeltree(CommandContext& context, const CommandWords& words) {
     for (const std::string& argument : words.arguments) {
         auto named = context.drives.Locate(argument);
         if (named && named->components.empty()) {
-            context.terminal.WriteLine("No se puede eliminar la raíz de una unidad - "_cp850.data() + drives::DriveMap::ToDosText(*named));
+            context.terminal.WriteLine(
+                "No se puede eliminar la raíz de una unidad - "_cp850.data() +
+                drives::DriveMap::ToDosText(*named));
             ++failures;
             continue;
         }
@@ -125,14 +131,17 @@ int RunDeltree(CommandContext& context, const CommandWords& words) {
             drives::DosLocation location = match->folder;
             location.components.push_back(entry.dos_name);
             if (entry.is_directory && HoldsCurrentDirectory(context.drives, location)) {
-                context.terminal.WriteLine("No se puede eliminar el directorio actual - "_cp850.data() + dos_text);
+                context.terminal.WriteLine(
+                    "No se puede eliminar el directorio actual - "_cp850.data() + dos_text);
                 ++failures;
                 continue;
             }
             if (!unasked) {
-                std::string question = entry.is_directory
-                                           ? "¿Eliminar el directorio \""_cp850.data() + dos_text + "\" y todos sus subdirectorios? [SN] "
-                                           : "¿Eliminar el archivo \""_cp850.data() + dos_text + "\"? [SN] ";
+                std::string question =
+                    entry.is_directory
+                        ? "¿Eliminar el directorio \""_cp850.data() + dos_text +
+                              "\" y todos sus subdirectorios? [SN] "
+                        : "¿Eliminar el archivo \""_cp850.data() + dos_text + "\"? [SN] ";
                 char answer = context.Ask(question, "SN");
                 if (answer == 0) return 1;
                 if (answer != 'S') continue;
@@ -140,8 +149,10 @@ int RunDeltree(CommandContext& context, const CommandWords& words) {
             context.terminal.WriteLine("Eliminando "_cp850.data() + dos_text + "...");
             std::error_code error;
             if (!RemoveTree(context, entry.host_path, error)) {
-                if (error) context.Report(drives::HostFailure(error, dos_text));
-                else context.terminal.WriteLine("^C");
+                if (error)
+                    context.Report(drives::HostFailure(error, dos_text));
+                else
+                    context.terminal.WriteLine("^C");
                 return 1;
             }
         }

@@ -6,10 +6,10 @@
 #include "dos/commands/commands.h"
 #include "dos/commands/disk_support.h"
 #include "dos/disk_chooser.h"
-#include "drives/dos_directory.h"
-#include "drives/dos_names.h"
 #include "dos/text_format.h"
 #include "dos/volume.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -39,12 +39,14 @@ int RunFormat(CommandContext& context, const CommandWords& words) {
     bool unconditional = words.HasSwitch("U");
     std::string drive = std::string(1, *letter) + ":";
     for (;;) {
-        auto disk = ChooseDisk(context, *letter, "Inserte un disco nuevo en la unidad "_cp850.data() + drive);
+        auto disk = ChooseDisk(context, *letter,
+                               "Inserte un disco nuevo en la unidad "_cp850.data() + drive);
         if (!disk) {
             context.terminal.WriteLine("Formato cancelado"_cp850);
             return 1;
         }
-        char sure = context.Ask("Se perderá todo lo que contiene el disco "_cp850.data() + drives::HostNameToDos(*disk) +
+        char sure = context.Ask("Se perderá todo lo que contiene el disco "_cp850.data() +
+                                    drives::HostNameToDos(*disk) +
                                     ". ¿Continuar con el formato (S/N)? "_cp850.data(),
                                 "SN");
         if (sure != 'S') {
@@ -52,7 +54,9 @@ int RunFormat(CommandContext& context, const CommandWords& words) {
             return 1;
         }
         fs::path root = context.drives.DriveRoot(*letter);
-        if (!unconditional) context.terminal.WriteLine("Guardando lo que contenía el disco para poder recuperarlo hasta su próximo formato."_cp850);
+        if (!unconditional)
+            context.terminal.WriteLine(
+                "Guardando lo que contenía el disco para poder recuperarlo hasta su próximo formato."_cp850);
         drives::Status emptied = EmptyDisk(root, !unconditional);
         if (!emptied) {
             context.Report(emptied.error());
@@ -67,10 +71,13 @@ int RunFormat(CommandContext& context, const CommandWords& words) {
         auto volume = ReadVolume(context.drives, *letter);
         if (volume) {
             context.terminal.WriteLine();
-            context.terminal.WriteLine(PadLeft(WithThousands(volume->total_bytes), 15) + " bytes de espacio total en disco");
-            context.terminal.WriteLine(PadLeft(WithThousands(volume->free_bytes), 15) + " bytes disponibles en el disco");
+            context.terminal.WriteLine(PadLeft(WithThousands(volume->total_bytes), 15) +
+                                       " bytes de espacio total en disco");
+            context.terminal.WriteLine(PadLeft(WithThousands(volume->free_bytes), 15) +
+                                       " bytes disponibles en el disco");
             context.terminal.WriteLine();
-            context.terminal.WriteLine(" El número de serie del volumen es "_cp850.data() + volume->serial);
+            context.terminal.WriteLine(" El número de serie del volumen es "_cp850.data() +
+                                       volume->serial);
         }
         context.terminal.WriteLine();
         if (context.Ask("¿Desea formatear otro disco (S/N)? "_cp850, "SN") != 'S') return 0;
@@ -85,9 +92,13 @@ int RunDiskcopy(CommandContext& context, const CommandWords& words) {
     auto source = DriveArgument(context, words.arguments[0]);
     if (!source) return 1;
     auto target = words.arguments.size() > 1 ? DriveArgument(context, words.arguments[1]) : source;
-    if (!target || RefuseFixed(context, *source, "DISKCOPY") || RefuseFixed(context, *target, "DISKCOPY")) return 1;
+    if (!target || RefuseFixed(context, *source, "DISKCOPY") ||
+        RefuseFixed(context, *target, "DISKCOPY"))
+        return 1;
     for (;;) {
-        auto from = ChooseDisk(context, *source, "Inserte el disco de ORIGEN en la unidad "_cp850.data() + std::string(1, *source) + ":");
+        auto from = ChooseDisk(context, *source,
+                               "Inserte el disco de ORIGEN en la unidad "_cp850.data() +
+                                   std::string(1, *source) + ":");
         if (!from) return 1;
         fs::path from_root = context.drives.DriveRoot(*source);
         context.terminal.WriteLine("Copiando el disco...");
@@ -104,14 +115,17 @@ int RunDiskcopy(CommandContext& context, const CommandWords& words) {
             return 1;
         }
         auto volume = ReadVolume(context.drives, *source);
-        auto to = ChooseDisk(context, *target, "Inserte el disco de DESTINO en la unidad "_cp850.data() + std::string(1, *target) + ":");
+        auto to = ChooseDisk(context, *target,
+                             "Inserte el disco de DESTINO en la unidad "_cp850.data() +
+                                 std::string(1, *target) + ":");
         if (!to) {
             fs::remove_all(staging, error);
             return 1;
         }
         fs::path to_root = context.drives.DriveRoot(*target);
         if (fs::equivalent(to_root, from_root, error)) {
-            context.terminal.WriteLine("El disco de destino es el mismo de origen: no se copia nada"_cp850);
+            context.terminal.WriteLine(
+                "El disco de destino es el mismo de origen: no se copia nada"_cp850);
             fs::remove_all(staging, error);
         } else {
             fs::path old = target_folder / ".campo-diskcopy-old";
@@ -166,7 +180,8 @@ int RunLabel(CommandContext& context, const CommandWords& words) {
         label = AskLabel(context);
         if (label.empty()) {
             if (volume->label.empty()) return 0;
-            if (context.Ask("¿Eliminar la etiqueta de volumen actual (S/N)? "_cp850, "SN") != 'S') return 0;
+            if (context.Ask("¿Eliminar la etiqueta de volumen actual (S/N)? "_cp850, "SN") != 'S')
+                return 0;
         }
     }
     drives::Status written = WriteVolumeLabel(root, label);

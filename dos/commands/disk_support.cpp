@@ -1,9 +1,9 @@
 #include "dos/commands/disk_support.h"
 
 #include "cp850/cp850.h"
+#include "dos/volume.h"
 #include "drives/dos_directory.h"
 #include "drives/dos_names.h"
-#include "dos/volume.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,8 @@ std::optional<char> DriveArgument(CommandContext& context, const std::string& te
 
 bool RefuseFixed(CommandContext& context, char letter, std::string_view command) {
     if (context.drives.IsRemovable(letter)) return false;
-    context.terminal.WriteLine(std::string(command) + ": no se puede usar con la unidad fija " + letter +
+    context.terminal.WriteLine(std::string(command) + ": no se puede usar con la unidad fija " +
+                               letter +
                                ": (solo con las unidades de disquete A: y B:)"_cp850.data());
     return true;
 }
@@ -32,15 +33,18 @@ drives::Status EmptyDisk(const fs::path& disk, bool keep_recoverable) {
     if (keep_recoverable) {
         fs::create_directory(kept, error);
         if (error) return drives::HostFailure(error, {});
-        (void)WriteVolumeLabel(kept, ReadVolumeLabel(disk));  // a host without attributes loses only the label
+        (void)WriteVolumeLabel(
+            kept, ReadVolumeLabel(disk));  // a host without attributes loses only the label
     }
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(disk, error), end; !error && it != end; it.increment(error))
         if (it->path() != kept) entries.push_back(it->path());
     if (error) return drives::HostFailure(error, {});
     for (const fs::path& entry : entries) {
-        if (keep_recoverable) fs::rename(entry, kept / entry.filename(), error);
-        else fs::remove_all(entry, error);
+        if (keep_recoverable)
+            fs::rename(entry, kept / entry.filename(), error);
+        else
+            fs::remove_all(entry, error);
         if (error) return drives::HostFailure(error, {});
     }
     return drives::Success();

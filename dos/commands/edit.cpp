@@ -4,8 +4,8 @@
 #include "console/console.h"
 #include "dos/commands/commands.h"
 #include "dos/editor/editor.h"
-#include "drives/dos_names.h"
 #include "dos/editor/editor_file.h"
+#include "drives/dos_names.h"
 
 namespace dos {
 
@@ -35,15 +35,21 @@ int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySourc
         std::string dos_text = drives::DriveMap::ToDosText(*location);
         LoadedText loaded = LoadEditorFile(*host);
         switch (loaded.problem) {
-            case LoadProblem::None: buffer = TextBuffer(loaded.text); break;
-            case LoadProblem::Missing: break;  // made when saved
+            case LoadProblem::None:
+                buffer = TextBuffer(loaded.text);
+                break;
+            case LoadProblem::Missing:
+                break;  // made when saved
             case LoadProblem::TooLarge:
-                context.terminal.WriteLine("El archivo es demasiado grande para editarlo - "_cp850.data() + dos_text);
+                context.terminal.WriteLine(
+                    "El archivo es demasiado grande para editarlo - "_cp850.data() + dos_text);
                 return 1;
             case LoadProblem::NotText:
                 context.terminal.WriteLine("No es un archivo de texto - "_cp850.data() + dos_text);
                 return 1;
-            case LoadProblem::Unreadable: context.Report({drives::ErrorCode::AccessDenied, dos_text}); return 1;
+            case LoadProblem::Unreadable:
+                context.Report({drives::ErrorCode::AccessDenied, dos_text});
+                return 1;
         }
     }
     int foreground = ForegroundColor(), background = BackgroundColor();

@@ -18,7 +18,9 @@ int RunMore(CommandContext& context, const CommandWords& words) {
         auto host = context.drives.ToHost(words.arguments[0]);
         std::error_code error;
         if (!host || !fs::is_regular_file(*host, error)) {
-            context.Report(host ? drives::Error{drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*context.drives.Locate(words.arguments[0]))}
+            context.Report(host ? drives::Error{drives::ErrorCode::FileNotFound,
+                                                drives::DriveMap::ToDosText(
+                                                    *context.drives.Locate(words.arguments[0]))}
                                 : host.error());
             return 1;
         }
@@ -33,7 +35,8 @@ int RunMore(CommandContext& context, const CommandWords& words) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string_view line = std::string_view(text).substr(
+            start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!pager.Line(line)) return 1;
         if (end == std::string::npos) break;

@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "cp850/cp850.h"
-#include "drives/attributes.h"
 #include "dos/commands/command_helpers.h"
 #include "dos/commands/commands.h"
 #include "dos/commands/overwrite_question.h"
 #include "dos/destination.h"
-#include "drives/dos_directory.h"
-#include "drives/dos_names.h"
 #include "dos/file_match.h"
 #include "dos/host_files.h"
+#include "drives/attributes.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +28,8 @@ bool SameFolder(const drives::DosLocation& a, const drives::DosLocation& b) {
 }
 
 // A folder is only renamed where it is: DOS moves files, not folders.
-int RenameFolderInPlace(CommandContext& context, const drives::DosLocation& source, const fs::path& source_host,
-                        const std::string& destination_text) {
+int RenameFolderInPlace(CommandContext& context, const drives::DosLocation& source,
+                        const fs::path& source_host, const std::string& destination_text) {
     std::string source_text = drives::DriveMap::ToDosText(source);
     auto target = context.drives.Locate(destination_text);
     if (!target) {
@@ -68,13 +68,16 @@ int RenameFolderInPlace(CommandContext& context, const drives::DosLocation& sour
         return 1;
     }
     std::error_code error;
-    bool same_entry = fs::exists(*target_host, error) && fs::equivalent(*target_host, source_host, error);
+    bool same_entry =
+        fs::exists(*target_host, error) && fs::equivalent(*target_host, source_host, error);
     if (fs::exists(fs::symlink_status(*target_host, error)) && !same_entry) {
         line(drives::MessageFor({drives::ErrorCode::AlreadyExists, {}}));
         return 1;
     }
-    if (rename(source_host.c_str(), (source_host.parent_path() / drives::DosNameToHost(new_name)).c_str()) != 0) {
-        line(drives::MessageFor(drives::HostFailure(std::error_code(errno, std::generic_category()), {})));
+    if (rename(source_host.c_str(),
+               (source_host.parent_path() / drives::DosNameToHost(new_name)).c_str()) != 0) {
+        line(drives::MessageFor(
+            drives::HostFailure(std::error_code(errno, std::generic_category()), {})));
         return 1;
     }
     line("ok");
@@ -113,10 +116,12 @@ int RunMove(CommandContext& context, const CommandWords& words) {
             return 1;
         }
         if (match->entries.empty()) {
-            context.Report({drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*context.drives.Locate(text))});
+            context.Report({drives::ErrorCode::FileNotFound,
+                            drives::DriveMap::ToDosText(*context.drives.Locate(text))});
             return 1;
         }
-        for (MatchedEntry& entry : match->entries) items.push_back({entry, EntryDosText(*match, entry)});
+        for (MatchedEntry& entry : match->entries)
+            items.push_back({entry, EntryDosText(*match, entry)});
     }
     auto destination = ResolveDestination(context.drives, destination_text);
     if (!destination) {
@@ -127,7 +132,8 @@ int RunMove(CommandContext& context, const CommandWords& words) {
         context.terminal.WriteLine("No se pueden mover varios archivos a un solo archivo"_cp850);
         return 1;
     }
-    if (!destination->is_folder && !drives::HasWildcards(destination->name) && !drives::IsValidDosName(destination->name)) {
+    if (!destination->is_folder && !drives::HasWildcards(destination->name) &&
+        !drives::IsValidDosName(destination->name)) {
         context.Report({drives::ErrorCode::InvalidName, destination->name});
         return 1;
     }
@@ -138,18 +144,22 @@ int RunMove(CommandContext& context, const CommandWords& words) {
             context.terminal.WriteLine("^C");
             return 1;
         }
-        fs::path target = destination->HostTarget(item.entry.host_path.filename().string(), item.entry.dos_name);
+        fs::path target =
+            destination->HostTarget(item.entry.host_path.filename().string(), item.entry.dos_name);
         std::string target_text = destination->DosTarget(item.entry.dos_name);
         std::string arrow = item.dos_text + " => " + target_text;
         std::error_code error;
         if (fs::exists(fs::symlink_status(target, error))) {
             if (fs::equivalent(target, item.entry.host_path, error)) {
-                context.terminal.WriteLine(arrow + " [no se puede mover un archivo sobre sí mismo]"_cp850.data());
+                context.terminal.WriteLine(
+                    arrow + " [no se puede mover un archivo sobre sí mismo]"_cp850.data());
                 ++failures;
                 continue;
             }
-            if (fs::is_directory(target, error) || (drives::ReadDosAttributes(target) & drives::kReadOnly)) {
-                context.terminal.WriteLine(arrow + " [" + drives::MessageFor({drives::ErrorCode::AccessDenied, {}}) + "]");
+            if (fs::is_directory(target, error) ||
+                (drives::ReadDosAttributes(target) & drives::kReadOnly)) {
+                context.terminal.WriteLine(
+                    arrow + " [" + drives::MessageFor({drives::ErrorCode::AccessDenied, {}}) + "]");
                 ++failures;
                 continue;
             }
@@ -158,7 +168,9 @@ int RunMove(CommandContext& context, const CommandWords& words) {
             if (answer == OverwriteAnswer::No) continue;
         }
         drives::Status moved = MoveHostFile(item.entry.host_path, target, target_text);
-        context.terminal.WriteLine(arrow + " [" + (moved ? std::string("ok") : drives::MessageFor({moved.error().code, {}})) + "]");
+        context.terminal.WriteLine(
+            arrow + " [" +
+            (moved ? std::string("ok") : drives::MessageFor({moved.error().code, {}})) + "]");
         if (!moved) ++failures;
     }
     return failures ? 1 : 0;

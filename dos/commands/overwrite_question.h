@@ -16,7 +16,8 @@ public:
 
     OverwriteAnswer Ask(const std::string& dos_text) {
         if (all_) return OverwriteAnswer::Yes;
-        char answer = context_.Ask("¿Sobrescribir "_cp850.data() + dos_text + " (Sí/No/Todos)? "_cp850.data(), "SNT");
+        char answer = context_.Ask(
+            "¿Sobrescribir "_cp850.data() + dos_text + " (Sí/No/Todos)? "_cp850.data(), "SNT");
         if (answer == 0) return OverwriteAnswer::Cancel;
         if (answer == 'T') all_ = true;
         return answer == 'N' ? OverwriteAnswer::No : OverwriteAnswer::Yes;

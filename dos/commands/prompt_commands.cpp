@@ -3,9 +3,9 @@
 #include "cp850/cp850.h"
 #include "dos/command_help.h"
 #include "dos/commands/commands.h"
-#include "drives/dos_names.h"
 #include "dos/pager.h"
 #include "dos/volume.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +13,8 @@ namespace dos {
 
 int RunVer(CommandContext& context, const CommandWords&) {
     context.terminal.WriteLine();
-    context.terminal.WriteLine("Intérprete de órdenes de CampoMAX 1.0, compatible con MS-DOS 6"_cp850);
+    context.terminal.WriteLine(
+        "Intérprete de órdenes de CampoMAX 1.0, compatible con MS-DOS 6"_cp850);
     return 0;
 }
 
@@ -22,7 +23,8 @@ int RunHelp(CommandContext& context, const CommandWords& words) {
         // A screenful at a time: the list is longer than the screen.
         Pager pager(context, context.terminal.Rows() - 1, "-- Más --"_cp850.data(), true);
         std::string list = CommandList();
-        for (size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos; start = end + 1)
+        for (size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos;
+             start = end + 1)
             if (!pager.Line(std::string_view(list).substr(start, end - start))) return 1;
         return 0;
     }
@@ -38,10 +40,12 @@ int RunHelp(CommandContext& context, const CommandWords& words) {
 int RunEcho(CommandContext& context, const CommandWords& words) {
     std::string_view text = words.tail;
     // One separator after the verb belongs to the command, not to the text.
-    if (!text.empty() && (text.front() == ' ' || text.front() == '.' || text.front() == '\t')) text.remove_prefix(1);
+    if (!text.empty() && (text.front() == ' ' || text.front() == '.' || text.front() == '\t'))
+        text.remove_prefix(1);
     bool blank = text.find_first_not_of(" \t") == std::string_view::npos;
     if (blank && words.tail.empty()) {
-        context.terminal.WriteLine(context.echo_off ? "ECHO está desactivado"_cp850 : "ECHO está activado"_cp850);
+        context.terminal.WriteLine(context.echo_off ? "ECHO está desactivado"_cp850
+                                                    : "ECHO está activado"_cp850);
         return 0;
     }
     if (words.arguments.size() == 1 && words.tail.front() == ' ') {
@@ -66,13 +70,16 @@ int RunExit(CommandContext& context, const CommandWords&) {
 }
 
 int RunChangeDirectory(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty() || (words.arguments.size() == 1 && words.arguments[0].size() == 2 && words.arguments[0][1] == ':')) {
-        char letter = words.arguments.empty() ? context.drives.CurrentDrive() : drives::UpperDosChar(words.arguments[0][0]);
+    if (words.arguments.empty() || (words.arguments.size() == 1 && words.arguments[0].size() == 2 &&
+                                    words.arguments[0][1] == ':')) {
+        char letter = words.arguments.empty() ? context.drives.CurrentDrive()
+                                              : drives::UpperDosChar(words.arguments[0][0]);
         if (!context.drives.HasDrive(letter)) {
             context.Report({drives::ErrorCode::InvalidDrive, {}});
             return 1;
         }
-        context.terminal.WriteLine(std::string(1, letter) + ":" + drives::UpperDos(context.drives.CurrentDirectory(letter)));
+        context.terminal.WriteLine(std::string(1, letter) + ":" +
+                                   drives::UpperDos(context.drives.CurrentDirectory(letter)));
         return 0;
     }
     if (words.arguments.size() > 1) {
@@ -81,7 +88,8 @@ int RunChangeDirectory(CommandContext& context, const CommandWords& words) {
     }
     drives::Status changed = context.drives.ChangeDirectory(words.arguments[0]);
     if (!changed) {
-        if (changed.error().code == drives::ErrorCode::PathNotFound || changed.error().code == drives::ErrorCode::FileNotFound)
+        if (changed.error().code == drives::ErrorCode::PathNotFound ||
+            changed.error().code == drives::ErrorCode::FileNotFound)
             context.terminal.WriteLine("Directorio no válido"_cp850);
         else
             context.Report(changed.error());
@@ -139,12 +147,14 @@ int RunType(CommandContext& context, const CommandWords& words) {
         std::error_code error;
         if (!fs::is_regular_file(*host, error)) {
             auto location = context.drives.Locate(name);
-            context.Report({drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*location)});
+            context.Report(
+                {drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*location)});
             return 1;
         }
         std::FILE* file = std::fopen(host->c_str(), "rb");
         if (!file) {
-            context.Report({drives::ErrorCode::AccessDenied, drives::DriveMap::ToDosText(*context.drives.Locate(name))});
+            context.Report({drives::ErrorCode::AccessDenied,
+                            drives::DriveMap::ToDosText(*context.drives.Locate(name))});
             return 1;
         }
         // Text ends at Ctrl+Z, as DOS text files do; CR LF and LF both end a line.

@@ -3,10 +3,10 @@
 #include "cp850/cp850.h"
 #include "dos/commands/command_helpers.h"
 #include "dos/commands/commands.h"
-#include "drives/dos_directory.h"
-#include "drives/dos_names.h"
 #include "dos/file_match.h"
 #include "dos/host_files.h"
+#include "drives/dos_directory.h"
+#include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +16,8 @@ int RunRename(CommandContext& context, const CommandWords& words) {
     if (MissingParameter(context, words, 2) || TooManyParameters(context, words, 2)) return 1;
     const std::string& new_pattern = words.arguments[1];
     if (new_pattern.find_first_of("\\:") != std::string::npos) {
-        context.terminal.WriteLine("Parámetro no válido: el nombre nuevo no lleva unidad ni ruta"_cp850);
+        context.terminal.WriteLine(
+            "Parámetro no válido: el nombre nuevo no lleva unidad ni ruta"_cp850);
         return 1;
     }
     auto match = MatchEntries(context.drives, words.arguments[0], {.folder_means_contents = false});
@@ -30,7 +31,9 @@ int RunRename(CommandContext& context, const CommandWords& words) {
     }
     int failures = 0;
     for (const MatchedEntry& entry : match->entries) {
-        std::string new_name = drives::HasWildcards(new_pattern) ? drives::ApplyRenamePattern(new_pattern, entry.dos_name) : new_pattern;
+        std::string new_name = drives::HasWildcards(new_pattern)
+                                   ? drives::ApplyRenamePattern(new_pattern, entry.dos_name)
+                                   : new_pattern;
         if (!drives::IsValidDosName(new_name)) {
             context.Report({drives::ErrorCode::InvalidName, new_name});
             ++failures;

@@ -25,7 +25,11 @@ constexpr std::string_view kRepeatFind = "Repetir búsqueda"_cp850;
 
 const std::vector<std::vector<MenuItem>>& MenuItems() {
     static const std::vector<std::vector<MenuItem>> kItems = {
-        {{"Nuevo", "", 'N'}, {"Abrir...", "", 'A'}, {"Guardar", "", 'G'}, {"Guardar como...", "", 'C'}, {"Salir", "", 'S'}},
+        {{"Nuevo", "", 'N'},
+         {"Abrir...", "", 'A'},
+         {"Guardar", "", 'G'},
+         {"Guardar como...", "", 'C'},
+         {"Salir", "", 'S'}},
         {{"Cortar", kShiftDelete, 'T'}, {"Copiar", "Ctrl+Ins", 'C'}, {"Pegar", kShiftInsert, 'P'}},
         {{"Buscar...", "", 'B'}, {kRepeatFind, "F3", 'R'}},
     };
@@ -53,9 +57,13 @@ void Editor::HandleKey(KeyPress key) {
     bool shift = key.modifiers & keys::kShift;
     bool ctrl = key.modifiers & keys::kCtrl;
     if (key.IsExtended()) {
-        int menu = key.scan == keys::kF10 || key.scan == kAltA ? 0 : key.scan == kAltE ? 1 : key.scan == kAltB ? 2 : -1;
+        int menu = key.scan == keys::kF10 || key.scan == kAltA ? 0
+                   : key.scan == kAltE                         ? 1
+                   : key.scan == kAltB                         ? 2
+                                                               : -1;
         if (menu >= 0) {
-            auto chosen = RunMenus(keys_, menu, MenuItems(), [&](int open) { view_.Draw(buffer_, Title(), open); });
+            auto chosen = RunMenus(keys_, menu, MenuItems(),
+                                   [&](int open) { view_.Draw(buffer_, Title(), open); });
             if (!chosen) return;
             static constexpr Action kActions[3][5] = {
                 {Action::New, Action::Open, Action::Save, Action::SaveAs, Action::Exit},
@@ -67,41 +75,77 @@ void Editor::HandleKey(KeyPress key) {
         }
         size_t page = size_t(view_.TextRowCount());
         switch (key.scan) {
-            case keys::kLeft: buffer_.MoveLeft(shift); break;
-            case keys::kRight: buffer_.MoveRight(shift); break;
-            case keys::kUp: buffer_.MoveUp(shift); break;
-            case keys::kDown: buffer_.MoveDown(shift); break;
+            case keys::kLeft:
+                buffer_.MoveLeft(shift);
+                break;
+            case keys::kRight:
+                buffer_.MoveRight(shift);
+                break;
+            case keys::kUp:
+                buffer_.MoveUp(shift);
+                break;
+            case keys::kDown:
+                buffer_.MoveDown(shift);
+                break;
             case keys::kHome:
-                if (ctrl) buffer_.MoveTo({0, 0}, shift);
-                else buffer_.MoveHome(shift);
+                if (ctrl)
+                    buffer_.MoveTo({0, 0}, shift);
+                else
+                    buffer_.MoveHome(shift);
                 break;
             case keys::kEnd:
-                if (ctrl) buffer_.MoveTo({buffer_.lines().size() - 1, buffer_.lines().back().size()}, shift);
-                else buffer_.MoveEnd(shift);
+                if (ctrl)
+                    buffer_.MoveTo({buffer_.lines().size() - 1, buffer_.lines().back().size()},
+                                   shift);
+                else
+                    buffer_.MoveEnd(shift);
                 break;
-            case kCtrlHomeScan: buffer_.MoveTo({0, 0}, shift); break;
-            case kCtrlEndScan: buffer_.MoveTo({buffer_.lines().size() - 1, buffer_.lines().back().size()}, shift); break;
-            case keys::kPageUp: buffer_.MoveUp(shift, page); break;
-            case keys::kPageDown: buffer_.MoveDown(shift, page); break;
+            case kCtrlHomeScan:
+                buffer_.MoveTo({0, 0}, shift);
+                break;
+            case kCtrlEndScan:
+                buffer_.MoveTo({buffer_.lines().size() - 1, buffer_.lines().back().size()}, shift);
+                break;
+            case keys::kPageUp:
+                buffer_.MoveUp(shift, page);
+                break;
+            case keys::kPageDown:
+                buffer_.MoveDown(shift, page);
+                break;
             case keys::kInsert:
-                if (shift) Do(Action::Paste);
-                else if (ctrl) Do(Action::Copy);
-                else buffer_.ToggleOverwrite();
+                if (shift)
+                    Do(Action::Paste);
+                else if (ctrl)
+                    Do(Action::Copy);
+                else
+                    buffer_.ToggleOverwrite();
                 break;
             case keys::kDelete:
-                if (shift) Do(Action::Cut);
-                else buffer_.Delete();
+                if (shift)
+                    Do(Action::Cut);
+                else
+                    buffer_.Delete();
                 break;
-            case keys::kF3: Do(Action::FindAgain); break;
-            default: break;
+            case keys::kF3:
+                Do(Action::FindAgain);
+                break;
+            default:
+                break;
         }
         return;
     }
     switch (key.code) {
-        case keys::kEnter: buffer_.SplitLine(); break;
-        case keys::kBackspace: buffer_.Backspace(); break;
-        case keys::kEscape: break;
-        case keys::kTab: buffer_.Type('\t'); break;
+        case keys::kEnter:
+            buffer_.SplitLine();
+            break;
+        case keys::kBackspace:
+            buffer_.Backspace();
+            break;
+        case keys::kEscape:
+            break;
+        case keys::kTab:
+            buffer_.Type('\t');
+            break;
         default:
             if (key.code >= 32) buffer_.Type(char(key.code));
             break;
@@ -119,9 +163,15 @@ void Editor::Do(Action action) {
         case Action::Open:
             if (SettleChanges()) Open();
             break;
-        case Action::Save: (void)Save(!dos_path_); break;
-        case Action::SaveAs: (void)Save(true); break;
-        case Action::Exit: leaving_ = SettleChanges(); break;
+        case Action::Save:
+            (void)Save(!dos_path_);
+            break;
+        case Action::SaveAs:
+            (void)Save(true);
+            break;
+        case Action::Exit:
+            leaving_ = SettleChanges();
+            break;
         case Action::Cut:
             if (buffer_.HasSelection()) {
                 Clipboard() = buffer_.SelectedText();
@@ -131,16 +181,20 @@ void Editor::Do(Action action) {
         case Action::Copy:
             if (buffer_.HasSelection()) Clipboard() = buffer_.SelectedText();
             break;
-        case Action::Paste: buffer_.InsertText(Clipboard()); break;
+        case Action::Paste:
+            buffer_.InsertText(Clipboard());
+            break;
         case Action::Find:
             if (auto text = AskText(keys_, "Buscar", "Texto que desea buscar:", last_search_)) {
                 last_search_ = *text;
-                if (!buffer_.Find(last_search_, true)) ShowMessage(keys_, "No se encontró el texto"_cp850);
+                if (!buffer_.Find(last_search_, true))
+                    ShowMessage(keys_, "No se encontró el texto"_cp850);
             }
             break;
         case Action::FindAgain:
             if (last_search_.empty()) return Do(Action::Find);
-            if (!buffer_.Find(last_search_, true)) ShowMessage(keys_, "No se encontró el texto"_cp850);
+            if (!buffer_.Find(last_search_, true))
+                ShowMessage(keys_, "No se encontró el texto"_cp850);
             break;
     }
 }
@@ -148,7 +202,10 @@ void Editor::Do(Action action) {
 bool Editor::SettleChanges() {
     if (!buffer_.modified()) return true;
     view_.Draw(buffer_, Title(), -1);
-    char answer = AskChoice(keys_, "¿Guardar los cambios de "_cp850.data() + Title() + "? (Sí/No/Cancelar)"_cp850.data(), "SNC");
+    char answer = AskChoice(
+        keys_,
+        "¿Guardar los cambios de "_cp850.data() + Title() + "? (Sí/No/Cancelar)"_cp850.data(),
+        "SNC");
     if (answer == 'S') return Save(!dos_path_);
     return answer == 'N';
 }
@@ -193,10 +250,18 @@ void Editor::Open() {
             buffer_ = TextBuffer(loaded.text);
             dos_path_ = *typed;
             break;
-        case LoadProblem::Missing: ShowMessage(keys_, drives::MessageFor({drives::ErrorCode::FileNotFound, dos_text})); break;
-        case LoadProblem::TooLarge: ShowMessage(keys_, "El archivo es demasiado grande para editarlo"_cp850); break;
-        case LoadProblem::NotText: ShowMessage(keys_, "No es un archivo de texto"_cp850); break;
-        case LoadProblem::Unreadable: ShowMessage(keys_, drives::MessageFor({drives::ErrorCode::AccessDenied, dos_text})); break;
+        case LoadProblem::Missing:
+            ShowMessage(keys_, drives::MessageFor({drives::ErrorCode::FileNotFound, dos_text}));
+            break;
+        case LoadProblem::TooLarge:
+            ShowMessage(keys_, "El archivo es demasiado grande para editarlo"_cp850);
+            break;
+        case LoadProblem::NotText:
+            ShowMessage(keys_, "No es un archivo de texto"_cp850);
+            break;
+        case LoadProblem::Unreadable:
+            ShowMessage(keys_, drives::MessageFor({drives::ErrorCode::AccessDenied, dos_text}));
+            break;
     }
 }
 

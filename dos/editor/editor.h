@@ -6,14 +6,15 @@
 
 #include "dos/command_context.h"
 #include "dos/editor/editor_dialogs.h"
-#include "dos/editor/text_buffer.h"
 #include "dos/editor/editor_view.h"
+#include "dos/editor/text_buffer.h"
 
 namespace dos {
 
 class Editor {
 public:
-    Editor(CommandContext& context, KeySource keys) : context_(context), drives_(context.drives), keys_(std::move(keys)) {}
+    Editor(CommandContext& context, KeySource keys)
+        : context_(context), drives_(context.drives), keys_(std::move(keys)) {}
 
     // Opens `dos_path` (a file that doesn't exist yet is made when saved) or starts untitled.
     // Returns when the person leaves through Archivo > Salir.

@@ -15,8 +15,8 @@ namespace dos {
 using KeySource = std::function<KeyPress()>;
 
 // A line typed into a box; nothing on Esc.
-std::optional<std::string> AskText(const KeySource& keys, std::string_view title, std::string_view prompt,
-                                   std::string initial);
+std::optional<std::string> AskText(const KeySource& keys, std::string_view title,
+                                   std::string_view prompt, std::string initial);
 void ShowMessage(const KeySource& keys, std::string_view text);
 // One of `answers` (upper case), or 0 on Esc.
 char AskChoice(const KeySource& keys, std::string_view question, std::string_view answers);

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <fstream>
 
+#include "dos/host_files.h"
 #include "drives/attributes.h"
 #include "drives/dos_directory.h"
-#include "dos/host_files.h"
 
 namespace fs = std::filesystem;
 
@@ -53,14 +53,17 @@ LoadedText LoadEditorFile(const fs::path& host_path) {
     return loaded;
 }
 
-drives::Status SaveEditorFile(const fs::path& host_path, const std::string& text, const std::string& dos_text) {
+drives::Status SaveEditorFile(const fs::path& host_path, const std::string& text,
+                              const std::string& dos_text) {
     // Written beside the file and renamed over it, through the same path as copy.
     std::error_code error;
-    if (!fs::is_directory(host_path.parent_path(), error)) return drives::Error{drives::ErrorCode::PathNotFound, dos_text};
+    if (!fs::is_directory(host_path.parent_path(), error))
+        return drives::Error{drives::ErrorCode::PathNotFound, dos_text};
     // A file marked read-only is not replaced, and one that is replaced keeps its attributes.
     bool replacing = fs::exists(fs::symlink_status(host_path, error));
     uint8_t attributes = replacing ? drives::ReadDosAttributes(host_path) : drives::kArchive;
-    if (replacing && (attributes & drives::kReadOnly)) return drives::Error{drives::ErrorCode::AccessDenied, dos_text};
+    if (replacing && (attributes & drives::kReadOnly))
+        return drives::Error{drives::ErrorCode::AccessDenied, dos_text};
     fs::path staging = host_path.parent_path() / ".campo-edit.tmp";
     fs::remove(staging, error);  // so that nothing is written through a link left under that name
     {
@@ -69,7 +72,8 @@ drives::Status SaveEditorFile(const fs::path& host_path, const std::string& text
         if (!out.flush()) {
             int failure = errno;
             fs::remove(staging, error);
-            return drives::HostFailure(std::error_code(failure ? failure : EACCES, std::generic_category()), dos_text);
+            return drives::HostFailure(
+                std::error_code(failure ? failure : EACCES, std::generic_category()), dos_text);
         }
     }
     drives::Status moved = MoveHostFile(staging, host_path, dos_text);
@@ -77,7 +81,8 @@ drives::Status SaveEditorFile(const fs::path& host_path, const std::string& text
         fs::remove(staging, error);
         return moved;
     }
-    (void)drives::WriteDosAttributes(host_path, attributes | drives::kArchive);  // a host without attributes keeps the text
+    (void)drives::WriteDosAttributes(
+        host_path, attributes | drives::kArchive);  // a host without attributes keeps the text
     return moved;
 }
 

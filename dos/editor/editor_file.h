@@ -21,7 +21,7 @@ struct LoadedText {
 LoadedText LoadEditorFile(const std::filesystem::path& host_path);
 // Whether the bytes read as text: no NUL, and no control character but tab, CR, LF and form feed.
 bool LooksLikeText(std::string_view bytes);
-[[nodiscard]] drives::Status SaveEditorFile(const std::filesystem::path& host_path, const std::string& text,
-                                    const std::string& dos_text);
+[[nodiscard]] drives::Status SaveEditorFile(const std::filesystem::path& host_path,
+                                            const std::string& text, const std::string& dos_text);
 
 }  // namespace dos

@@ -16,18 +16,21 @@ const MenuTitle* MenuTitles() {
 int EditorView::TextRowCount() const { return std::max(1, TextRows() - 3); }
 int EditorView::Columns() const { return TextColumns(); }
 
-void EditorView::PutText(int row, int column, std::string_view text, int foreground, int background) {
+void EditorView::PutText(int row, int column, std::string_view text, int foreground,
+                         int background) {
     for (size_t i = 0; i < text.size() && column + int(i) <= TextColumns(); ++i)
         PutCell(row, column + int(i), uint8_t(text[i]), foreground, background);
 }
 
 void EditorView::FillRow(int row, int foreground, int background) {
-    for (int column = 1; column <= TextColumns(); ++column) PutCell(row, column, ' ', foreground, background);
+    for (int column = 1; column <= TextColumns(); ++column)
+        PutCell(row, column, ' ', foreground, background);
 }
 
 size_t EditorView::VisualColumn(const std::string& line, size_t index) {
     size_t visual = 0;
-    for (size_t i = 0; i < index && i < line.size(); ++i) visual = line[i] == '\t' ? (visual / kTabWidth + 1) * kTabWidth : visual + 1;
+    for (size_t i = 0; i < index && i < line.size(); ++i)
+        visual = line[i] == '\t' ? (visual / kTabWidth + 1) * kTabWidth : visual + 1;
     return visual;
 }
 
@@ -57,7 +60,8 @@ void EditorView::Draw(const TextBuffer& buffer, const std::string& title, int op
         PutCell(1, menu.column, uint8_t(menu.text[0]), open ? fg : C::kHotKey, bg);
     }
     // Title row: the file's name in the middle of a line.
-    for (int column = 1; column <= Columns(); ++column) PutCell(2, column, 0xC4, C::kText, C::kTextBack);
+    for (int column = 1; column <= Columns(); ++column)
+        PutCell(2, column, 0xC4, C::kText, C::kTextBack);
     std::string name = " " + title + " ";
     PutText(2, std::max(1, (Columns() - int(name.size())) / 2 + 1), name, C::kTextBack, C::kText);
 
@@ -88,21 +92,27 @@ void EditorView::Draw(const TextBuffer& buffer, const std::string& title, int op
             }
         }
         for (size_t column = 0; column < columns; ++column)
-            PutCell(FirstTextRow() + row, int(column) + 1, cells[column], marked[column] ? C::kTextBack : C::kText,
+            PutCell(FirstTextRow() + row, int(column) + 1, cells[column],
+                    marked[column] ? C::kTextBack : C::kText,
                     marked[column] ? C::kText : C::kTextBack);
     }
 
     // Status line.
     int status_row = TextRows();
     FillRow(status_row, C::kStatus, C::kStatusBack);
-    PutText(status_row, 2, "F10=Menús  Alt+A Archivo  Alt+E Edición  Alt+B Buscar"_cp850, C::kStatus, C::kStatusBack);
-    size_t cursor_visual = VisualColumn(buffer.lines()[buffer.cursor().line], buffer.cursor().column);
-    std::string where = std::string(buffer.overwrite() ? "SOB " : "INS ") + (buffer.modified() ? "* " : "  ") +
-                        "Línea:"_cp850.data() + std::to_string(buffer.cursor().line + 1) + " Col:" +
-                        std::to_string(cursor_visual + 1);
-    PutText(status_row, std::max(1, Columns() - int(where.size())), where, C::kStatus, C::kStatusBack);
+    PutText(status_row, 2, "F10=Menús  Alt+A Archivo  Alt+E Edición  Alt+B Buscar"_cp850,
+            C::kStatus, C::kStatusBack);
+    size_t cursor_visual =
+        VisualColumn(buffer.lines()[buffer.cursor().line], buffer.cursor().column);
+    std::string where = std::string(buffer.overwrite() ? "SOB " : "INS ") +
+                        (buffer.modified() ? "* " : "  ") + "Línea:"_cp850.data() +
+                        std::to_string(buffer.cursor().line + 1) +
+                        " Col:" + std::to_string(cursor_visual + 1);
+    PutText(status_row, std::max(1, Columns() - int(where.size())), where, C::kStatus,
+            C::kStatusBack);
 
-    Locate(FirstTextRow() + int(buffer.cursor().line - top_line_), int(cursor_visual - left_column_) + 1);
+    Locate(FirstTextRow() + int(buffer.cursor().line - top_line_),
+           int(cursor_visual - left_column_) + 1);
     ShowTextCursor(open_menu < 0);
 }
 

@@ -10,7 +10,8 @@ TextBuffer::TextBuffer(std::string_view text) {
     size_t start = 0;
     for (;;) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines_.emplace_back(line);
         if (end == std::string_view::npos) break;
@@ -36,14 +37,18 @@ void TextBuffer::StartOrDropSelection(bool select) {
     }
 }
 
-void TextBuffer::ClampColumn() { cursor_.column = std::min(cursor_.column, lines_[cursor_.line].size()); }
+void TextBuffer::ClampColumn() {
+    cursor_.column = std::min(cursor_.column, lines_[cursor_.line].size());
+}
 
 void TextBuffer::Type(char c) {
     if (HasSelection()) DeleteSelection();
     has_selection_ = false;
     std::string& line = lines_[cursor_.line];
-    if (overwrite_ && cursor_.column < line.size()) line[cursor_.column] = c;
-    else line.insert(line.begin() + long(cursor_.column), c);
+    if (overwrite_ && cursor_.column < line.size())
+        line[cursor_.column] = c;
+    else
+        line.insert(line.begin() + long(cursor_.column), c);
     ++cursor_.column;
     modified_ = true;
 }
@@ -95,14 +100,18 @@ void TextBuffer::Delete() {
 
 void TextBuffer::MoveLeft(bool select) {
     StartOrDropSelection(select);
-    if (cursor_.column > 0) --cursor_.column;
-    else if (cursor_.line > 0) cursor_ = {cursor_.line - 1, lines_[cursor_.line - 1].size()};
+    if (cursor_.column > 0)
+        --cursor_.column;
+    else if (cursor_.line > 0)
+        cursor_ = {cursor_.line - 1, lines_[cursor_.line - 1].size()};
 }
 
 void TextBuffer::MoveRight(bool select) {
     StartOrDropSelection(select);
-    if (cursor_.column < lines_[cursor_.line].size()) ++cursor_.column;
-    else if (cursor_.line + 1 < lines_.size()) cursor_ = {cursor_.line + 1, 0};
+    if (cursor_.column < lines_[cursor_.line].size())
+        ++cursor_.column;
+    else if (cursor_.line + 1 < lines_.size())
+        cursor_ = {cursor_.line + 1, 0};
 }
 
 void TextBuffer::MoveUp(bool select, size_t count) {
@@ -165,8 +174,10 @@ void TextBuffer::InsertText(std::string_view text) {
     bool saved_overwrite = overwrite_;
     overwrite_ = false;
     for (char c : text) {
-        if (c == '\n') SplitLine();
-        else if (c != '\r') Type(c);
+        if (c == '\n')
+            SplitLine();
+        else if (c != '\r')
+            Type(c);
     }
     overwrite_ = saved_overwrite;
 }
@@ -180,7 +191,8 @@ bool TextBuffer::Find(std::string_view text, bool ignore_case) {
         size_t line = (cursor_.line + step) % lines_.size();
         std::string haystack = fold(lines_[line]);
         size_t from = step == 0 ? cursor_.column : 0;
-        if (step == lines_.size()) haystack.resize(std::min(haystack.size(), cursor_.column + wanted.size()));
+        if (step == lines_.size())
+            haystack.resize(std::min(haystack.size(), cursor_.column + wanted.size()));
         size_t at = from <= haystack.size() ? haystack.find(wanted, from) : std::string::npos;
         if (at == std::string::npos) continue;
         // The match is selected, the cursor at its end, so that the next search goes on past it.

@@ -15,7 +15,8 @@ protected:
     }
     std::string Text(int row, int column, int length) {
         std::string out;
-        for (int c = column; c < column + length; ++c) out += char(machine().screen.CellAt(row, c).character);
+        for (int c = column; c < column + length; ++c)
+            out += char(machine().screen.CellAt(row, c).character);
         return out;
     }
     int Foreground(int row, int column) { return machine().screen.CellAt(row, column).foreground; }
@@ -23,8 +24,9 @@ protected:
 
 TEST_F(FrameTest, LinesOfTheFrameInCyan) {
     ModuleFrame();
-    const std::pair<int, int> on_lines[] = {{10, 10}, {629, 10}, {629, 339}, {10, 339}, {300, 31},
-                                            {629, 31}, {10, 295}, {629, 300}, {200, 300}, {200, 338}, {440, 338}};
+    const std::pair<int, int> on_lines[] = {{10, 10},   {629, 10},  {629, 339}, {10, 339},
+                                            {300, 31},  {629, 31},  {10, 295},  {629, 300},
+                                            {200, 300}, {200, 338}, {440, 338}};
     for (auto [x, y] : on_lines) EXPECT_EQ(Pixel(x, y), 3) << x << "," << y;
     EXPECT_EQ(Pixel(200, 339), 3);  // the divider meets the bottom line
     EXPECT_EQ(Pixel(300, 296), 0);

@@ -1,10 +1,11 @@
 // Reading the installation directory from the hidden file c:\campo.ini on a drive of our own.
 
+#include "common/install_dir.h"
+
 #include <sys/xattr.h>
 
 #include <fstream>
 
-#include "common/install_dir.h"
 #include "console/command_runner.h"
 #include "dos/interpreter.h"
 #include "tests/console/console_fixture.h"
@@ -39,7 +40,8 @@ protected:
     }
     bool Hidden() {
         char value[16] = {};
-        ssize_t n = getxattr((DriveC() / "CAMPO.INI").c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+        ssize_t n =
+            getxattr((DriveC() / "CAMPO.INI").c_str(), "user.DOSATTRIB", value, sizeof value - 1);
         return n > 0 && (std::strtol(value, nullptr, 16) & 2);
     }
 };

@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 class CaptureTest : public ConsoleTest {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("campo-capture-" + std::to_string(getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() /
+                  ("campo-capture-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -35,11 +36,12 @@ TEST_F(CaptureTest, SnapshotsAtWaitsWithAChangedScreenOnly) {
     SetScreenMode(9);
     Locate(3, 5);
     PrintText("Hola");
-    WaitKey();   // 0001
-    WaitKey();   // unchanged: none
+    WaitKey();  // 0001
+    WaitKey();  // unchanged: none
     Beep();
     EXPECT_THROW(WaitKey(), ProgramEnded);  // the script ran out: a final snapshot only if changed
-    std::vector<std::string> expected = {"test START", "test MODE 9", "test SNAPSHOT 0001", "test BEEP", "test END 3"};
+    std::vector<std::string> expected = {"test START", "test MODE 9", "test SNAPSHOT 0001",
+                                         "test BEEP", "test END 3"};
     EXPECT_EQ(Events(), expected);
     auto snapshot = testing_support::ReadSnapshot(folder_ / "0001.txt");
     EXPECT_EQ(snapshot.mode, 9);

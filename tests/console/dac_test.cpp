@@ -1,7 +1,8 @@
 // The colour table through its ports, its defaults, and the display pacing of status reads.
 
-#include "console/console.h"
 #include "console/dac.h"
+
+#include "console/console.h"
 #include "tests/console/console_fixture.h"
 
 namespace {
@@ -50,7 +51,8 @@ TEST_F(DacTest, DefaultPalettes) {
                                         {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
                                         {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                         {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-    for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(view.ColourOf(uint8_t(colour)), expected[colour]) << colour;
+    for (int colour = 0; colour < 16; ++colour)
+        EXPECT_EQ(view.ColourOf(uint8_t(colour)), expected[colour]) << colour;
 }
 
 TEST_F(DacTest, AModeSwitchRestoresTheDefaultTable) {

@@ -54,7 +54,8 @@ TEST_F(DrawingTest, AccentPathSetsItsSixPixelsAndEndsBesideItsStart) {
     for (int y = 95; y < 110; ++y)
         for (int x = 175; x < 195; ++x) lit += Pixel(x, y) == 1;
     EXPECT_EQ(lit, 6);
-    for (auto [x, y] : {std::pair{184, 100}, {185, 100}, {183, 101}, {184, 101}, {182, 102}, {183, 102}})
+    for (auto [x, y] :
+         {std::pair{184, 100}, {185, 100}, {183, 101}, {184, 101}, {182, 102}, {183, 102}})
         EXPECT_EQ(Pixel(x, y), 1) << x << "," << y;
     EXPECT_EQ(machine().screen.graphics_x, 185);
     EXPECT_EQ(machine().screen.graphics_y, 100);

@@ -1,8 +1,9 @@
 // The key script's syntax, read one byte at a time.
 
+#include "console/backends/headless/key_script.h"
+
 #include <gtest/gtest.h>
 
-#include "console/backends/headless/key_script.h"
 #include "cp850/cp850.h"
 
 namespace {
@@ -34,14 +35,14 @@ TEST(KeyScript, CharactersNamesAndWaits) {
 
 TEST(KeyScript, EveryNamedKey) {
     const std::pair<const char*, KeyPress> table[] = {
-        {"{ENTER}", KeyPress::Character(13)},  {"{TAB}", KeyPress::Character(9)},
-        {"{BKSP}", KeyPress::Character(8)},    {"{SPACE}", KeyPress::Character(' ')},
-        {"{UP}", KeyPress::Extended(0x48)},    {"{DOWN}", KeyPress::Extended(0x50)},
-        {"{LEFT}", KeyPress::Extended(0x4B)},  {"{RIGHT}", KeyPress::Extended(0x4D)},
-        {"{HOME}", KeyPress::Extended(0x47)},  {"{END}", KeyPress::Extended(0x4F)},
-        {"{PGUP}", KeyPress::Extended(0x49)},  {"{PGDN}", KeyPress::Extended(0x51)},
-        {"{INS}", KeyPress::Extended(0x52)},   {"{DEL}", KeyPress::Extended(0x53)},
-        {"{F10}", KeyPress::Extended(0x44)},   {"{F11}", KeyPress::Extended(0x85)},
+        {"{ENTER}", KeyPress::Character(13)}, {"{TAB}", KeyPress::Character(9)},
+        {"{BKSP}", KeyPress::Character(8)},   {"{SPACE}", KeyPress::Character(' ')},
+        {"{UP}", KeyPress::Extended(0x48)},   {"{DOWN}", KeyPress::Extended(0x50)},
+        {"{LEFT}", KeyPress::Extended(0x4B)}, {"{RIGHT}", KeyPress::Extended(0x4D)},
+        {"{HOME}", KeyPress::Extended(0x47)}, {"{END}", KeyPress::Extended(0x4F)},
+        {"{PGUP}", KeyPress::Extended(0x49)}, {"{PGDN}", KeyPress::Extended(0x51)},
+        {"{INS}", KeyPress::Extended(0x52)},  {"{DEL}", KeyPress::Extended(0x53)},
+        {"{F10}", KeyPress::Extended(0x44)},  {"{F11}", KeyPress::Extended(0x85)},
     };
     for (const auto& [text, key] : table) {
         auto keys = ReadAll(text);
@@ -57,8 +58,6 @@ TEST(KeyScript, UnknownNamesAndCharactersOutsideTheCodePageAreSkipped) {
     EXPECT_EQ(keys[1].key, KeyPress::Character(13));
 }
 
-TEST(KeyScript, AnUnclosedBraceAtTheEndDoesNotHang) {
-    EXPECT_TRUE(ReadAll("{WAIT 3").empty());
-}
+TEST(KeyScript, AnUnclosedBraceAtTheEndDoesNotHang) { EXPECT_TRUE(ReadAll("{WAIT 3").empty()); }
 
 }  // namespace

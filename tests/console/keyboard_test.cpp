@@ -181,7 +181,9 @@ TEST_F(KeyboardTest, ReadLineStopsTakingCharactersAt255) {
 namespace {
 
 TEST_F(KeyboardTest, CtrlCDuringACommandDropsTheLineAndLeavesTheBreakForTheCommand) {
-    Start("dir\x03" "a");
+    Start(
+        "dir\x03"
+        "a");
     ++machine().in_command;
     EXPECT_EQ(ReadLine(), "");
     EXPECT_TRUE(TakeBreakRequest());

@@ -79,7 +79,7 @@ TEST(Texts, UpperCaseTakesAccentedSmallLettersToTheirCapitals) {
     EXPECT_EQ(UpperCase("c:\\obras\\x.txt"), "C:\\OBRAS\\X.TXT");
     EXPECT_EQ(UpperCase("diciembre ñandú çà"_cp850), "DICIEMBRE ÑANDÚ ÇÀ"_cp850);
     EXPECT_EQ(UpperCase("ß ÿ 9"_cp850), "ß ÿ 9"_cp850);  // no capital in code page 850
-    for (int code = 0; code < 256; ++code) {  // capitals and symbols stay as they are
+    for (int code = 0; code < 256; ++code) {             // capitals and symbols stay as they are
         std::string one(1, char(code));
         std::string upper = UpperCase(one);
         EXPECT_EQ(UpperCase(upper), upper) << code;

@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
 #include <sys/xattr.h>
 
-#include <gtest/gtest.h>
-
 #include "cp850/cp850.h"
-#include "drives/attributes.h"
 #include "dos_fixture.h"
+#include "drives/attributes.h"
 
 namespace {
 
@@ -12,7 +11,8 @@ using AttribTest = DosTest;
 
 TEST_F(AttribTest, HidesAndShowsTheInstallationFile) {
     MakeFile("campo.ini", "C:\\CAMPO\\\r\n");
-    ASSERT_TRUE(drives::WriteDosAttributes(C("campo.ini"), drives::kHidden | drives::kArchive).ok());
+    ASSERT_TRUE(
+        drives::WriteDosAttributes(C("campo.ini"), drives::kHidden | drives::kArchive).ok());
     EXPECT_EQ(Run("attrib -h c:\\campo.ini"), "");
     EXPECT_EQ(drives::ReadDosAttributes(C("campo.ini")), drives::kArchive);
     EXPECT_EQ(Run("attrib +h c:\\campo.ini"), "");
@@ -40,7 +40,8 @@ TEST_F(AttribTest, ChangesEachAttributeAndListsThem) {
 TEST_F(AttribTest, ReadsTheStoredTextFormAndItsLongerVariant) {
     MakeFile("a.txt");
     ASSERT_EQ(setxattr(C("a.txt").c_str(), "user.DOSATTRIB", "0x23\0extra", 10, 0), 0);
-    EXPECT_EQ(drives::ReadDosAttributes(C("a.txt")), drives::kArchive | drives::kHidden | drives::kReadOnly);
+    EXPECT_EQ(drives::ReadDosAttributes(C("a.txt")),
+              drives::kArchive | drives::kHidden | drives::kReadOnly);
     char stored[16] = {};
     ASSERT_TRUE(drives::WriteDosAttributes(C("a.txt"), drives::kHidden).ok());
     ASSERT_EQ(getxattr(C("a.txt").c_str(), "user.DOSATTRIB", stored, sizeof stored), 4);
@@ -54,7 +55,8 @@ TEST_F(AttribTest, NamesAMissingFileAndRecursesWithS) {
     MakeFile("OBRAS/SUB/DOS.DAT");
     MakeFile("OTRO.TXT");
     EXPECT_EQ(Run("attrib +r *.dat /s"), "");
-    EXPECT_EQ(drives::ReadDosAttributes(C("OBRAS/SUB/DOS.DAT")) & drives::kReadOnly, drives::kReadOnly);
+    EXPECT_EQ(drives::ReadDosAttributes(C("OBRAS/SUB/DOS.DAT")) & drives::kReadOnly,
+              drives::kReadOnly);
     EXPECT_EQ(drives::ReadDosAttributes(C("OTRO.TXT")) & drives::kReadOnly, 0);
 }
 

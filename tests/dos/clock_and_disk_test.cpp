@@ -15,11 +15,21 @@ TEST(ClockText, TimesTakeMissingPartsAsZeroAndCheckRanges) {
         bool valid;
         int hour = 0, minute = 0, second = 0, hundredths = 0;
     } cases[] = {
-        {"9:5:0", true, 9, 5, 0, 0},  {"9", true, 9, 0, 0, 0},       {"23:59:59", true, 23, 59, 59, 0},
-        {"14:30", true, 14, 30, 0, 0}, {"1:2:3,5", true, 1, 2, 3, 50}, {" 7:08 ", true, 7, 8, 0, 0},
-        {"25:0:0", false},             {"9:60", false},              {"9:5:61", false},
-        {"::", false},                 {"", false},                  {"a:b:c", false},
-        {"9:5:0:1", false},            {"123", false},               {"9,5", false},
+        {"9:5:0", true, 9, 5, 0, 0},
+        {"9", true, 9, 0, 0, 0},
+        {"23:59:59", true, 23, 59, 59, 0},
+        {"14:30", true, 14, 30, 0, 0},
+        {"1:2:3,5", true, 1, 2, 3, 50},
+        {" 7:08 ", true, 7, 8, 0, 0},
+        {"25:0:0", false},
+        {"9:60", false},
+        {"9:5:61", false},
+        {"::", false},
+        {"", false},
+        {"a:b:c", false},
+        {"9:5:0:1", false},
+        {"123", false},
+        {"9,5", false},
     };
     for (const Case& c : cases) {
         auto time = dos::ParseTime(c.text);
@@ -38,12 +48,23 @@ TEST(ClockText, DatesTakeTwoDigitYearsAndCheckDaysOfTheMonth) {
         bool valid;
         int year = 0, month = 0, day = 0;
     } cases[] = {
-        {"25-12-99", true, 1999, 12, 25}, {"25/12/1999", true, 1999, 12, 25}, {"1.1.00", true, 2000, 1, 1},
-        {"29-2-2000", true, 2000, 2, 29}, {"29-02-24", true, 2024, 2, 29},    {"31-12-79", true, 2079, 12, 31},
-        {"1-1-80", true, 1980, 1, 1},     {"29-2-1900", false},               {"29-2-23", false},
-        {"31-4-99", false},               {"0-1-99", false},                  {"1-13-99", false},
-        {"--", false},                    {"25-diciembre-99", false},         {"1-1-1979", false},
-        {"1-1-999", false},               {"25-12", false},
+        {"25-12-99", true, 1999, 12, 25},
+        {"25/12/1999", true, 1999, 12, 25},
+        {"1.1.00", true, 2000, 1, 1},
+        {"29-2-2000", true, 2000, 2, 29},
+        {"29-02-24", true, 2024, 2, 29},
+        {"31-12-79", true, 2079, 12, 31},
+        {"1-1-80", true, 1980, 1, 1},
+        {"29-2-1900", false},
+        {"29-2-23", false},
+        {"31-4-99", false},
+        {"0-1-99", false},
+        {"1-13-99", false},
+        {"--", false},
+        {"25-diciembre-99", false},
+        {"1-1-1979", false},
+        {"1-1-999", false},
+        {"25-12", false},
     };
     for (const Case& c : cases) {
         auto date = dos::ParseDate(c.text);
@@ -67,13 +88,16 @@ TEST_F(ClockCommands, TimeAndDateShowAskAndSetTheDosClock) {
     EXPECT_EQ(cp850::ToUtf8(Run("time 25:0:0")), "Hora no válida\nEscriba la nueva hora: 10\n");
     EXPECT_EQ(clock_.time.hour, 10);
     terminal_.Type("\n");
-    EXPECT_EQ(cp850::ToUtf8(Run("time")), "La hora actual es 10:00:00,00\nEscriba la nueva hora: \n");
+    EXPECT_EQ(cp850::ToUtf8(Run("time")),
+              "La hora actual es 10:00:00,00\nEscriba la nueva hora: \n");
     EXPECT_EQ(clock_.time.hour, 10);
 
     terminal_.Type("\n");
-    EXPECT_EQ(cp850::ToUtf8(Run("date")), "La fecha actual es mié 23/12/2026\nEscriba la nueva fecha (dd-mm-aa): \n");
+    EXPECT_EQ(cp850::ToUtf8(Run("date")),
+              "La fecha actual es mié 23/12/2026\nEscriba la nueva fecha (dd-mm-aa): \n");
     terminal_.Type("1-3-24\n");
-    EXPECT_EQ(cp850::ToUtf8(Run("date 29-2-23")), "Fecha no válida\nEscriba la nueva fecha (dd-mm-aa): 1-3-24\n");
+    EXPECT_EQ(cp850::ToUtf8(Run("date 29-2-23")),
+              "Fecha no válida\nEscriba la nueva fecha (dd-mm-aa): 1-3-24\n");
     EXPECT_EQ(clock_.date.year, 2024);
     EXPECT_EQ(clock_.date.month, 3);
     EXPECT_EQ(Run("date 25-12-99"), "");
@@ -160,7 +184,8 @@ TEST_F(DiskTest, DiskcopyWithOneDriveCopiesOntoANewDisk) {
 TEST_F(DiskTest, LabelSetsShowsAndRemoves) {
     EXPECT_EQ(Run("label a: obra1"), "");
     EXPECT_EQ(Label(""), "OBRA1");
-    EXPECT_NE(Run("label a: demasiado_larga").find(cp850::FromUtf8("no válida")), std::string::npos);
+    EXPECT_NE(Run("label a: demasiado_larga").find(cp850::FromUtf8("no válida")),
+              std::string::npos);
     EXPECT_NE(Run("label a: a*b").find(cp850::FromUtf8("no válida")), std::string::npos);
     EXPECT_EQ(Label(""), "OBRA1");
     terminal_.Type("\ns");
@@ -190,8 +215,10 @@ TEST_F(DiskTest, PromptCommandsAndDriveChanges) {
         {"c:", ""},
         {"cd", "C:\\CAMPO\n"},
         {"q:", "Especificación de unidad no válida\n"},
-        {"datos\\etapa\\etapa0", "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí\n"},
-        {"c:\\campo\\datos\\etapa\\etapa0.exe", "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí\n"},
+        {"datos\\etapa\\etapa0",
+         "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí\n"},
+        {"c:\\campo\\datos\\etapa\\etapa0.exe",
+         "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí\n"},
         {"xyz", "Comando o nombre de archivo no válido\n"},
         {"dir|xyz", "Comando o nombre de archivo no válido\n"},
         {"rmdir /?", "Elimina un directorio vacío.\nRD [unidad:]ruta\n"},

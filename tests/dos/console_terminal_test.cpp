@@ -14,7 +14,8 @@ namespace {
 class ConsoleTerminalTest : public ConsoleTest {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("campo-console-" + std::to_string(::getpid()));
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("campo-console-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         std::ofstream out(folder_ / "LARGO.TXT", std::ios::binary);
@@ -24,7 +25,8 @@ protected:
 
     std::string Row(int row) {
         std::string text;
-        for (int column = 1; column <= TextColumns(); ++column) text += char(CellCharacter(row, column));
+        for (int column = 1; column <= TextColumns(); ++column)
+            text += char(CellCharacter(row, column));
         return cp850::ToUtf8(text.substr(0, text.find_last_not_of(' ') + 1));
     }
     // Runs the line; a key script that runs out ends it where it waits.

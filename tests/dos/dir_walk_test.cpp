@@ -1,12 +1,13 @@
 // dir /s scans folders ahead on several threads but must hand them over in the order it prints
 // them, whatever the threads finish first.
 
+#include "dos/commands/dir_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 
-#include "dos/commands/dir_walk.h"
 #include "dos_fixture.h"
 
 namespace fs = std::filesystem;
@@ -18,11 +19,13 @@ protected:
     // More folders than the walk scans ahead, deep chains beside wide ones, files in some.
     void SetUp() override {
         DosTest::SetUp();
-        for (int wide = 0; wide < 90; ++wide) fs::create_directories(C("ANCHO/D" + std::to_string(wide)));
+        for (int wide = 0; wide < 90; ++wide)
+            fs::create_directories(C("ANCHO/D" + std::to_string(wide)));
         std::string chain = "HONDO";
         for (int depth = 0; depth < 40; ++depth) chain += "/N" + std::to_string(depth % 3);
         fs::create_directories(C(chain));
-        for (int i = 0; i < 30; ++i) MakeFile("ANCHO/D" + std::to_string(i * 3) + "/F" + std::to_string(i) + ".TXT", "x");
+        for (int i = 0; i < 30; ++i)
+            MakeFile("ANCHO/D" + std::to_string(i * 3) + "/F" + std::to_string(i) + ".TXT", "x");
         MakeFile("RAIZ.TXT", "x");
     }
 
@@ -53,7 +56,8 @@ TEST_F(DirWalkTest, HandsFoldersOverInPrintingOrderWithAnyNumberOfThreads) {
             // The DOS location names the same folder as the host path.
             std::string below = fs::relative(scan->folder.host, Top()).string();
             std::replace(below.begin(), below.end(), '/', '\\');
-            EXPECT_EQ(drives::DriveMap::ToDosText(scan->folder.location), below == "." ? "C:\\" : "C:\\" + below);
+            EXPECT_EQ(drives::DriveMap::ToDosText(scan->folder.location),
+                      below == "." ? "C:\\" : "C:\\" + below);
         }
         EXPECT_EQ(seen, expected);
     }

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "dos/command_context.h"
-#include "drives/drive_map.h"
 #include "dos/run_line.h"
 #include "dos/terminal.h"
+#include "drives/drive_map.h"
 
 class ScriptTerminal final : public dos::Terminal {
 public:
@@ -44,7 +44,8 @@ public:
     void EraseCurrentLine() override { output += "<ERASE>"; }
 
     void Type(std::string_view text) {
-        for (char c : text) keys.push_back(KeyPress::Character(c == '\n' ? keys::kEnter : uint8_t(c)));
+        for (char c : text)
+            keys.push_back(KeyPress::Character(c == '\n' ? keys::kEnter : uint8_t(c)));
     }
 
     std::string output;
@@ -68,19 +69,23 @@ class DosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("campo-dos-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("campo-dos-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "c");
         std::filesystem::create_directories(root_ / "a");
-        drives_ = std::make_unique<drives::DriveMap>(
-            std::vector<std::pair<char, std::filesystem::path>>{{'A', root_ / "a"}, {'C', root_ / "c"}});
+        drives_ =
+            std::make_unique<drives::DriveMap>(std::vector<std::pair<char, std::filesystem::path>>{
+                {'A', root_ / "a"}, {'C', root_ / "c"}});
     }
     void TearDown() override {
         std::error_code error;
         if (!HasFailure()) std::filesystem::remove_all(root_, error);
     }
 
-    std::filesystem::path C(const std::string& host_relative = {}) const { return root_ / "c" / host_relative; }
+    std::filesystem::path C(const std::string& host_relative = {}) const {
+        return root_ / "c" / host_relative;
+    }
     void MakeFile(const std::string& host_relative, const std::string& contents = "x") const {
         std::filesystem::create_directories(C(host_relative).parent_path());
         std::ofstream(C(host_relative), std::ios::binary) << contents;
@@ -89,7 +94,9 @@ protected:
         std::ifstream in(C(host_relative), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    bool Exists(const std::string& host_relative) const { return std::filesystem::exists(C(host_relative)); }
+    bool Exists(const std::string& host_relative) const {
+        return std::filesystem::exists(C(host_relative));
+    }
 
     // Runs a line and gives back what it printed.
     std::string Run(std::string_view line) {

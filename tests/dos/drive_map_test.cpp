@@ -16,9 +16,14 @@ TEST_F(DriveMapTest, LocatesAgainstEachDrivesOwnCurrentDirectory) {
         const char* path;
         const char* dos_text;
     } cases[] = {
-        {"c:x.txt", "C:\\OBRAS\\X.TXT"},     {"c:..\\x.txt", "C:\\X.TXT"}, {"c:\\..\\..\\x", "C:\\X"},
-        {"c:", "C:\\OBRAS"},                 {"x.txt", "A:\\X.TXT"},       {"C:viejo\\.\\y", "C:\\OBRAS\\VIEJO\\Y"},
-        {"c:\\obras\\", "C:\\OBRAS"},        {"\\", "A:\\"},
+        {"c:x.txt", "C:\\OBRAS\\X.TXT"},
+        {"c:..\\x.txt", "C:\\X.TXT"},
+        {"c:\\..\\..\\x", "C:\\X"},
+        {"c:", "C:\\OBRAS"},
+        {"x.txt", "A:\\X.TXT"},
+        {"C:viejo\\.\\y", "C:\\OBRAS\\VIEJO\\Y"},
+        {"c:\\obras\\", "C:\\OBRAS"},
+        {"\\", "A:\\"},
         {"c:\\obras.\\viejo..", "C:\\OBRAS\\VIEJO"},
     };
     for (const Case& c : cases) {

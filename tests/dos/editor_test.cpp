@@ -1,10 +1,11 @@
 // The editor on the headless console: editing, selecting, the clipboard, saving with accents,
 // the question about unsaved changes, and the files it refuses.
 
+#include "dos/editor/editor.h"
+
 #include <deque>
 
 #include "console/console.h"
-#include "dos/editor/editor.h"
 #include "dos/editor/editor_file.h"
 #include "dos_fixture.h"
 #include "tests/console/console_fixture.h"
@@ -19,10 +20,12 @@ protected:
         ConsoleTest::SetUp();
         SetScreenMode(9);
         folder_ = std::filesystem::temp_directory_path() /
-                  ("campo-edit-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("campo-edit-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        drives_ = std::make_unique<drives::DriveMap>(std::vector<std::pair<char, std::filesystem::path>>{{'C', folder_}});
+        drives_ = std::make_unique<drives::DriveMap>(
+            std::vector<std::pair<char, std::filesystem::path>>{{'C', folder_}});
     }
     void TearDown() override {
         std::error_code error;
@@ -32,7 +35,9 @@ protected:
     void Text(std::string_view utf8) {
         for (char c : cp850::FromUtf8(utf8)) keys_.push_back(KeyPress::Character(uint8_t(c)));
     }
-    void Key(uint8_t scan, uint8_t modifiers = 0) { keys_.push_back(KeyPress::Extended(scan, modifiers)); }
+    void Key(uint8_t scan, uint8_t modifiers = 0) {
+        keys_.push_back(KeyPress::Extended(scan, modifiers));
+    }
     void Menu(uint8_t alt_scan, char item) {
         Key(alt_scan, keys::kAlt);
         keys_.push_back(KeyPress::Character(uint8_t(item)));
@@ -59,7 +64,8 @@ protected:
     }
     std::string Row(int row) {
         std::string text;
-        for (int column = 1; column <= TextColumns(); ++column) text += char(CellCharacter(row, column));
+        for (int column = 1; column <= TextColumns(); ++column)
+            text += char(CellCharacter(row, column));
         return cp850::ToUtf8(text);
     }
 
@@ -72,7 +78,8 @@ protected:
 };
 
 TEST_F(EditorTest, EditsAndSavesAFileWithAccentsAsCp850WithCrLf) {
-    std::ofstream(folder_ / "notas.txt", std::ios::binary) << cp850::FromUtf8("año\r\nsegunda línea\r\n");
+    std::ofstream(folder_ / "notas.txt", std::ios::binary)
+        << cp850::FromUtf8("año\r\nsegunda línea\r\n");
     Key(keys::kDown);
     Key(keys::kEnd);
     Text(" más");
@@ -116,10 +123,10 @@ TEST_F(EditorTest, ShiftSelectsAndTheClipboardCutsCopiesAndPastes) {
     Key(keys::kInsert, keys::kShift);  // paste after "xyz"
     Key(keys::kHome);
     Key(keys::kRight, keys::kShift);
-    Key(keys::kInsert, keys::kCtrl);   // copy "x"
+    Key(keys::kInsert, keys::kCtrl);  // copy "x"
     Key(keys::kUp);
     Key(keys::kHome);
-    Menu(kAltE, 'P');                  // paste through the menu
+    Menu(kAltE, 'P');  // paste through the menu
     Menu(kAltA, 'G');
     Menu(kAltA, 'S');
     Edit("x.txt");
@@ -149,7 +156,8 @@ TEST_F(EditorTest, AFileThatDoesNotExistIsMadeWhenSavedAndNotBefore) {
     bool made_early = false;
     size_t before_save = keys_.size();
     on_key_ = [&] {
-        if (keys_.size() + 1 >= before_save - 1) made_early = made_early || std::filesystem::exists(folder_ / "nuevo.txt");
+        if (keys_.size() + 1 >= before_save - 1)
+            made_early = made_early || std::filesystem::exists(folder_ / "nuevo.txt");
     };
     Menu(kAltA, 'G');
     Menu(kAltA, 'S');
@@ -176,7 +184,8 @@ TEST_F(EditorTest, UntitledTextAsksForANameAndFindSelectsTheMatch) {
 TEST_F(EditorTest, RefusesFilesThatAreNotTextOrTooLargeAndLeavesThem) {
     std::string binary("MZ\0\1\2\3", 6);
     std::ofstream(folder_ / "prog.exe", std::ios::binary) << binary;
-    EXPECT_NE(cp850::ToUtf8(Edit("prog.exe")).find("No es un archivo de texto - C:\\PROG.EXE"), std::string::npos);
+    EXPECT_NE(cp850::ToUtf8(Edit("prog.exe")).find("No es un archivo de texto - C:\\PROG.EXE"),
+              std::string::npos);
     EXPECT_EQ(HostFile("prog.exe"), binary);
     std::filesystem::resize_file(folder_ / "prog.exe", 0);
     std::ofstream(folder_ / "grande.txt", std::ios::binary) << "a";

@@ -1,23 +1,22 @@
 // copy, rename, move, del, md, rd and deltree on a small fixture drive.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
 #include "cp850/cp850.h"
-#include "drives/attributes.h"
 #include "dos_fixture.h"
+#include "drives/attributes.h"
 
 namespace {
 
 struct FileCase {
     const char* line;
-    const char* keys;                     // answers typed to the command's questions
-    std::vector<const char*> present;     // host paths that must exist afterwards
-    std::vector<const char*> absent;      // host paths that must not
+    const char* keys;                  // answers typed to the command's questions
+    std::vector<const char*> present;  // host paths that must exist afterwards
+    std::vector<const char*> absent;   // host paths that must not
     std::vector<std::pair<const char*, const char*>> contents;
-    const char* output_has;               // a piece of what the command printed
+    const char* output_has;  // a piece of what the command printed
 };
 
 class FileCommandsTest : public DosTest {
@@ -29,7 +28,8 @@ protected:
         MakeFile("OBRAS/B.DAT", "bb");
         MakeFile("LEEME.TXT", "leeme");
         MakeFile("OCULTO.TXT", "oculto");
-        ASSERT_TRUE(drives::WriteDosAttributes(C("OCULTO.TXT"), drives::kHidden | drives::kArchive).ok());
+        ASSERT_TRUE(
+            drives::WriteDosAttributes(C("OCULTO.TXT"), drives::kHidden | drives::kArchive).ok());
         ASSERT_TRUE(drives_->ChangeDirectory("c:\\").ok());
     }
 
@@ -39,11 +39,15 @@ protected:
             terminal_.keys.clear();
             terminal_.Type(c.keys);
             std::string output = Run(c.line);
-            for (const char* path : c.present) EXPECT_TRUE(Exists(path)) << c.line << ": " << path << "\n" << output;
-            for (const char* path : c.absent) EXPECT_FALSE(Exists(path)) << c.line << ": " << path << "\n" << output;
-            for (auto& [path, text] : c.contents) EXPECT_EQ(ReadFile(path), text) << c.line << ": " << path;
+            for (const char* path : c.present)
+                EXPECT_TRUE(Exists(path)) << c.line << ": " << path << "\n" << output;
+            for (const char* path : c.absent)
+                EXPECT_FALSE(Exists(path)) << c.line << ": " << path << "\n" << output;
+            for (auto& [path, text] : c.contents)
+                EXPECT_EQ(ReadFile(path), text) << c.line << ": " << path;
             EXPECT_NE(output.find(cp850::FromUtf8(c.output_has)), std::string::npos)
-                << c.line << " printed:\n" << cp850::ToUtf8(output);
+                << c.line << " printed:\n"
+                << cp850::ToUtf8(output);
             EXPECT_FALSE(terminal_.ran_out) << c.line << " asked more than was answered";
         }
     }
@@ -51,16 +55,56 @@ protected:
 
 TEST_F(FileCommandsTest, Copy) {
     RunCases({
-        {"copy leeme.txt obras", "", {"OBRAS/LEEME.TXT"}, {}, {{"OBRAS/LEEME.TXT", "leeme"}}, "1 archivo(s) copiado(s)"},
-        {"copy LEEME.TXT c:\\obras\\nuevo.txt", "", {"OBRAS/nuevo.txt"}, {}, {{"OBRAS/nuevo.txt", "leeme"}}, "1 archivo(s)"},
+        {"copy leeme.txt obras",
+         "",
+         {"OBRAS/LEEME.TXT"},
+         {},
+         {{"OBRAS/LEEME.TXT", "leeme"}},
+         "1 archivo(s) copiado(s)"},
+        {"copy LEEME.TXT c:\\obras\\nuevo.txt",
+         "",
+         {"OBRAS/nuevo.txt"},
+         {},
+         {{"OBRAS/nuevo.txt", "leeme"}},
+         "1 archivo(s)"},
         {"copy *.txt obras", "", {"OBRAS/LEEME.TXT"}, {"OBRAS/OCULTO.TXT"}, {}, "C:\\LEEME.TXT\n"},
         {"copy obras\\*.* c:\\", "", {"B.DAT"}, {}, {{"B.DAT", "bb"}}, "1 archivo(s) copiado(s)"},
-        {"copy leeme.txt leeme.txt", "", {}, {}, {{"LEEME.TXT", "leeme"}}, "No se puede copiar un archivo en sí mismo"},
-        {"copy leeme.txt c:\\LEEME.txt", "", {}, {}, {{"LEEME.TXT", "leeme"}}, "0 archivo(s) copiado(s)"},
-        {"copy nada.txt obras", "", {}, {"OBRAS/nada.txt"}, {}, "No se encontró el archivo - C:\\NADA.TXT"},
-        {"copy leeme.txt obras\\b.dat", "n", {}, {}, {{"OBRAS/B.DAT", "bb"}}, "¿Sobrescribir C:\\OBRAS\\B.DAT (Sí/No/Todos)?"},
-        {"copy leeme.txt obras\\b.dat", "s", {}, {}, {{"OBRAS/B.DAT", "leeme"}}, "1 archivo(s) copiado(s)"},
-        {"copy leeme.txt+obras\\b.dat junto.txt", "", {"junto.txt"}, {}, {{"junto.txt", "leemebb"}}, "1 archivo(s)"},
+        {"copy leeme.txt leeme.txt",
+         "",
+         {},
+         {},
+         {{"LEEME.TXT", "leeme"}},
+         "No se puede copiar un archivo en sí mismo"},
+        {"copy leeme.txt c:\\LEEME.txt",
+         "",
+         {},
+         {},
+         {{"LEEME.TXT", "leeme"}},
+         "0 archivo(s) copiado(s)"},
+        {"copy nada.txt obras",
+         "",
+         {},
+         {"OBRAS/nada.txt"},
+         {},
+         "No se encontró el archivo - C:\\NADA.TXT"},
+        {"copy leeme.txt obras\\b.dat",
+         "n",
+         {},
+         {},
+         {{"OBRAS/B.DAT", "bb"}},
+         "¿Sobrescribir C:\\OBRAS\\B.DAT (Sí/No/Todos)?"},
+        {"copy leeme.txt obras\\b.dat",
+         "s",
+         {},
+         {},
+         {{"OBRAS/B.DAT", "leeme"}},
+         "1 archivo(s) copiado(s)"},
+        {"copy leeme.txt+obras\\b.dat junto.txt",
+         "",
+         {"junto.txt"},
+         {},
+         {{"junto.txt", "leemebb"}},
+         "1 archivo(s)"},
         {"copy leeme.txt nada\\x.txt", "", {}, {"nada"}, {}, "No se encontró la ruta"},
         {"copy leeme.txt a+b", "", {}, {}, {}, "Nombre de archivo no válido"},
         {"copy", "", {}, {}, {}, "Falta un parámetro obligatorio"},
@@ -71,16 +115,51 @@ TEST_F(FileCommandsTest, RenameAndMove) {
     RunCases({
         {"ren leeme.txt nuevo.txt", "", {"nuevo.txt"}, {"LEEME.TXT"}, {{"nuevo.txt", "leeme"}}, ""},
         {"rename *.txt *.bak", "", {"LEEME.BAK", "OCULTO.TXT"}, {"LEEME.TXT"}, {}, ""},
-        {"ren leeme.txt obras", "", {"LEEME.TXT"}, {}, {}, "Nombre de archivo duplicado o archivo no encontrado"},
-        {"ren obras otras", "", {"OBRAS"}, {"otras"}, {}, "Nombre de archivo duplicado o archivo no encontrado"},
+        {"ren leeme.txt obras",
+         "",
+         {"LEEME.TXT"},
+         {},
+         {},
+         "Nombre de archivo duplicado o archivo no encontrado"},
+        {"ren obras otras",
+         "",
+         {"OBRAS"},
+         {"otras"},
+         {},
+         "Nombre de archivo duplicado o archivo no encontrado"},
         {"ren leeme.txt c:\\x.txt", "", {"LEEME.TXT"}, {}, {}, "no lleva unidad ni ruta"},
-        {"move leeme.txt obras", "", {"OBRAS/LEEME.TXT"}, {"LEEME.TXT"}, {}, "C:\\LEEME.TXT => C:\\OBRAS\\LEEME.TXT [ok]"},
-        {"move leeme.txt obras\\b.dat", "n", {"LEEME.TXT"}, {}, {{"OBRAS/B.DAT", "bb"}}, "(Sí/No/Todos)?"},
+        {"move leeme.txt obras",
+         "",
+         {"OBRAS/LEEME.TXT"},
+         {"LEEME.TXT"},
+         {},
+         "C:\\LEEME.TXT => C:\\OBRAS\\LEEME.TXT [ok]"},
+        {"move leeme.txt obras\\b.dat",
+         "n",
+         {"LEEME.TXT"},
+         {},
+         {{"OBRAS/B.DAT", "bb"}},
+         "(Sí/No/Todos)?"},
         {"move leeme.txt obras\\b.dat", "t", {}, {"LEEME.TXT"}, {{"OBRAS/B.DAT", "leeme"}}, "[ok]"},
-        {"move OBRAS\\VIEJO OBRAS\\NUEVO", "", {"OBRAS/NUEVO/A.TXT"}, {"OBRAS/VIEJO"}, {}, "C:\\OBRAS\\VIEJO => C:\\OBRAS\\NUEVO [ok]"},
+        {"move OBRAS\\VIEJO OBRAS\\NUEVO",
+         "",
+         {"OBRAS/NUEVO/A.TXT"},
+         {"OBRAS/VIEJO"},
+         {},
+         "C:\\OBRAS\\VIEJO => C:\\OBRAS\\NUEVO [ok]"},
         // A folder is renamed where it is, never carried elsewhere.
-        {"move C:\\OBRAS\\VIEJO C:\\NUEVO", "", {"OBRAS/VIEJO/A.TXT"}, {"NUEVO"}, {}, "solo puede cambiar de nombre en su mismo lugar"},
-        {"move OBRAS\\VIEJO OB\\NUEVO", "", {"OBRAS/VIEJO/A.TXT"}, {"OB"}, {}, "solo puede cambiar de nombre"},
+        {"move C:\\OBRAS\\VIEJO C:\\NUEVO",
+         "",
+         {"OBRAS/VIEJO/A.TXT"},
+         {"NUEVO"},
+         {},
+         "solo puede cambiar de nombre en su mismo lugar"},
+        {"move OBRAS\\VIEJO OB\\NUEVO",
+         "",
+         {"OBRAS/VIEJO/A.TXT"},
+         {"OB"},
+         {},
+         "solo puede cambiar de nombre"},
         {"move obras\\*.dat nada\\x", "", {"OBRAS/B.DAT"}, {}, {}, "No se encontró la ruta"},
         {"move nada.txt obras", "", {}, {}, {}, "No se encontró el archivo - C:\\NADA.TXT"},
     });
@@ -90,7 +169,12 @@ TEST_F(FileCommandsTest, DeleteAndFolders) {
     RunCases({
         {"del leeme.txt", "", {"OCULTO.TXT"}, {"LEEME.TXT"}, {}, ""},
         {"del obras", "n", {"OBRAS/B.DAT"}, {}, {}, "¿Está seguro (S/N)?"},
-        {"del obras", "s", {"OBRAS/VIEJO/A.TXT"}, {"OBRAS/B.DAT"}, {}, "Se eliminarán todos los archivos"},
+        {"del obras",
+         "s",
+         {"OBRAS/VIEJO/A.TXT"},
+         {"OBRAS/B.DAT"},
+         {},
+         "Se eliminarán todos los archivos"},
         {"del *.*", "s", {"OCULTO.TXT", "OBRAS"}, {"LEEME.TXT"}, {}, ""},
         {"del oculto.txt", "", {"OCULTO.TXT"}, {}, {}, "No se encontró el archivo"},
         {"erase *.txt /p", "n", {"LEEME.TXT"}, {}, {}, "C:\\LEEME.TXT,    ¿Eliminar (S/N)?"},
@@ -98,7 +182,12 @@ TEST_F(FileCommandsTest, DeleteAndFolders) {
         {"mkdir obras", "", {}, {}, {}, "No se puede crear el directorio - C:\\OBRAS"},
         {"md nada\\x", "", {}, {"nada"}, {}, "No se puede crear el directorio"},
         {"rd obras\\viejo", "", {"OBRAS/VIEJO/A.TXT"}, {}, {}, "no está vacío"},
-        {"deltree obras", "n", {"OBRAS/B.DAT"}, {}, {}, "¿Eliminar el directorio \"C:\\OBRAS\" y todos sus subdirectorios? [SN]"},
+        {"deltree obras",
+         "n",
+         {"OBRAS/B.DAT"},
+         {},
+         {},
+         "¿Eliminar el directorio \"C:\\OBRAS\" y todos sus subdirectorios? [SN]"},
         {"deltree obras", "s", {"LEEME.TXT"}, {"OBRAS"}, {}, "Eliminando C:\\OBRAS..."},
         {"deltree *.txt", "ss", {"OBRAS"}, {"LEEME.TXT", "OCULTO.TXT"}, {}, ""},
         {"deltree c:\\", "", {"OBRAS", "LEEME.TXT"}, {}, {}, "No se puede eliminar la raíz"},
@@ -125,7 +214,8 @@ TEST_F(FileCommandsTest, RdRemovesAnEmptyFolderButNotTheCurrentOne) {
 
 TEST_F(FileCommandsTest, CtrlCStopsBetweenFilesAndLeavesNoHalfCopy) {
     LayOutFixture();
-    for (int i = 0; i < 5; ++i) MakeFile("MUCHOS/F" + std::to_string(i) + ".DAT", std::string(1000, 'x'));
+    for (int i = 0; i < 5; ++i)
+        MakeFile("MUCHOS/F" + std::to_string(i) + ".DAT", std::string(1000, 'x'));
     terminal_.break_after = 2;
     std::string output = Run("copy muchos\\*.dat a:");
     EXPECT_NE(output.find("^C"), std::string::npos) << output;

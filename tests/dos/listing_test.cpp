@@ -1,14 +1,13 @@
 // dir in its forms, more, and the pipe between them.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
-#include <gtest/gtest.h>
-
 #include "cp850/cp850.h"
-#include "drives/attributes.h"
 #include "dos_fixture.h"
+#include "drives/attributes.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ protected:
         setxattr(C().c_str(), "user.DOSSERIAL", "1A2B-3C4D", 9, 0);
         setxattr(C().c_str(), "user.DOSVOLUME", "CAMPO", 5, 0);
         // 25 December 1999, 9:05 UTC, for every entry.
-        for (const char* path : {"OBRAS/INFORME.TXT", "OBRAS/PLANO.DAT", "OBRAS/SUB/NOTAS.TXT", "OBRAS/SUB", "OBRAS"}) {
+        for (const char* path : {"OBRAS/INFORME.TXT", "OBRAS/PLANO.DAT", "OBRAS/SUB/NOTAS.TXT",
+                                 "OBRAS/SUB", "OBRAS"}) {
             struct timespec times[2] = {{946112700, 0}, {946112700, 0}};
             utimensat(AT_FDCWD, C(path).c_str(), times, 0);
         }
@@ -38,7 +38,9 @@ protected:
         EXPECT_NE(output.find("bytes libres", end), std::string::npos) << output;
         return cp850::ToUtf8(output.substr(0, end + 1));
     }
-    static std::string FromDirectoryLine(const std::string& text) { return text.substr(text.find(" Directorio")); }
+    static std::string FromDirectoryLine(const std::string& text) {
+        return text.substr(text.find(" Directorio"));
+    }
 };
 
 TEST_F(ListingTest, NormalListing) {
@@ -75,7 +77,8 @@ TEST_F(ListingTest, RecursiveSearchListsOnlyFoldersWithMatchesAndTheGrandTotal) 
               "Total de archivos listados:\n"
               "        1 archivo(s)              3 bytes\n");
     std::string all_texts = Run("dir c:\\obras\\*.txt /s");
-    EXPECT_NE(all_texts.find("        2 archivo(s)          1.237 bytes"), std::string::npos) << all_texts;
+    EXPECT_NE(all_texts.find("        2 archivo(s)          1.237 bytes"), std::string::npos)
+        << all_texts;
 }
 
 TEST_F(ListingTest, ExtensionAloneAndMissingFiles) {
@@ -83,9 +86,11 @@ TEST_F(ListingTest, ExtensionAloneAndMissingFiles) {
     SCOPED_TRACE(output);
     EXPECT_NE(output.find("PLANO    DAT"), std::string::npos);
     EXPECT_EQ(output.find("INFORME"), std::string::npos);
-    EXPECT_NE(Run("dir c:\\obras\\nada.txt").find(cp850::FromUtf8("No se encontró el archivo")), std::string::npos);
+    EXPECT_NE(Run("dir c:\\obras\\nada.txt").find(cp850::FromUtf8("No se encontró el archivo")),
+              std::string::npos);
     EXPECT_EQ(last_status_, 1);
-    EXPECT_NE(Run("dir c:\\nada\\x.txt").find(cp850::FromUtf8("No se encontró la ruta")), std::string::npos);
+    EXPECT_NE(Run("dir c:\\nada\\x.txt").find(cp850::FromUtf8("No se encontró la ruta")),
+              std::string::npos);
 }
 
 TEST_F(ListingTest, PagedListingStopsEveryScreen) {
@@ -149,9 +154,12 @@ TEST_F(ListingTest, OutputAndInputRedirectedToAndFromFiles) {
     EXPECT_EQ(Run("type leeme.txt|more > copia.txt"), "");
     EXPECT_EQ(ReadFile("copia.txt"), "uno\r\ndos\r\n");
     EXPECT_EQ(Run("dir > nul"), "");
-    EXPECT_NE(Run("dir > a+b").find(cp850::FromUtf8("Nombre de archivo no válido")), std::string::npos);
+    EXPECT_NE(Run("dir > a+b").find(cp850::FromUtf8("Nombre de archivo no válido")),
+              std::string::npos);
     EXPECT_NE(Run("dir >").find("Error de sintaxis"), std::string::npos);
-    EXPECT_NE(Run("more < nada.txt").find(cp850::FromUtf8("No se encontró el archivo - C:\\NADA.TXT")), std::string::npos);
+    EXPECT_NE(
+        Run("more < nada.txt").find(cp850::FromUtf8("No se encontró el archivo - C:\\NADA.TXT")),
+        std::string::npos);
 }
 
 }  // namespace

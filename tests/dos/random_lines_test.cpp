@@ -18,10 +18,13 @@ TEST_F(RandomLines, NeitherCrashNorHangNorReachOutside) {
     std::filesystem::create_symlink(root_ / "fuera", C("ENLACE"));
 
     static const char* kPieces[] = {
-        "dir", "copy", "del", "md", "rd", "deltree", "ren", "move", "type", "attrib", "echo", "cd", "more", "vol",
-        "label", "time", "date", "ver", "help", "unformat", "xyz", " ", " ", " ", "\\", "/", ":", "*", "?", ".", "..",
-        "<", ">", ">>", "|", "+", ",", ";", "=", "a:", "c:", "q:", "obras", "viejo", "leeme.txt", "*.*", "enlace",
-        "..\\..", "/s", "/w", "/p", "/?", "+h", "-r", "con", "nul", "\"", "\x82", "\xA4", "~1", "25-12-99", "9:5:0"};
+        "dir",    "copy",     "del",    "md",   "rd",   "deltree", "ren",      "move",  "type",
+        "attrib", "echo",     "cd",     "more", "vol",  "label",   "time",     "date",  "ver",
+        "help",   "unformat", "xyz",    " ",    " ",    " ",       "\\",       "/",     ":",
+        "*",      "?",        ".",      "..",   "<",    ">",       ">>",       "|",     "+",
+        ",",      ";",        "=",      "a:",   "c:",   "q:",      "obras",    "viejo", "leeme.txt",
+        "*.*",    "enlace",   "..\\..", "/s",   "/w",   "/p",      "/?",       "+h",    "-r",
+        "con",    "nul",      "\"",     "\x82", "\xA4", "~1",      "25-12-99", "9:5:0"};
     std::mt19937 random(20261222);
     for (int i = 0; i < 3000; ++i) {
         std::string line;

@@ -1,8 +1,8 @@
 // The shell module's operations run headless against a fixture drive C: each changes the
 // drive as a person would expect.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -32,7 +32,9 @@ protected:
         fs::remove_all(drive_c_, error);
         for (const fs::path& work : run_folders_) fs::remove_all(work, error);
     }
-    void Write(const std::string& path, const std::string& text) { std::ofstream(drive_c_ / path, std::ios::binary) << text; }
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(drive_c_ / path, std::ios::binary) << text;
+    }
     std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -99,7 +101,8 @@ TEST_F(ShellEndToEnd, EditMakesTheFileTypedAndTheCommandScreenGoesOn) {
     std::ifstream in(drive_c_ / "OBRAS/notas.txt", std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(text, "A\xA4o 1\r\nl\xA1nea");  // CP850
-    EXPECT_TRUE(Shows(run, "Pulse cualquier tecla para volver a CampoMAX 1.0...")) << run.capture_dir;
+    EXPECT_TRUE(Shows(run, "Pulse cualquier tecla para volver a CampoMAX 1.0..."))
+        << run.capture_dir;
 }
 
 TEST_F(ShellEndToEnd, DirectoryOperations) {
@@ -171,7 +174,8 @@ int RunWithDefaultDrives(const fs::path& home, const char* xdg_data_home) {
         dup2(null_fd, STDIN_FILENO);
         dup2(null_fd, STDOUT_FILENO);
         dup2(null_fd, STDERR_FILENO);
-        for (const char* name : {"CAMPO_DRIVE_A", "CAMPO_DRIVE_B", "CAMPO_DRIVE_C", "CAMPO_CAPTURE", "XDG_DATA_HOME"})
+        for (const char* name :
+             {"CAMPO_DRIVE_A", "CAMPO_DRIVE_B", "CAMPO_DRIVE_C", "CAMPO_CAPTURE", "XDG_DATA_HOME"})
             unsetenv(name);
         if (xdg_data_home) setenv("XDG_DATA_HOME", xdg_data_home, 1);
         setenv("HOME", home.c_str(), 1);

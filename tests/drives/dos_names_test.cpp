@@ -1,7 +1,8 @@
+#include "drives/dos_names.h"
+
 #include <gtest/gtest.h>
 
 #include "cp850/cp850.h"
-#include "drives/dos_names.h"
 
 namespace {
 
@@ -11,13 +12,18 @@ TEST(DosNames, WildcardsMatchAsDosDoes) {
         const char* name;
         bool matches;
     } cases[] = {
-        {"*.*", "INFORME.TXT", true},   {"*.*", "LEEME", true},        {"*.TXT", "INFORME.TXT", true},
-        {"*.txt", "INFORME.TXT", true}, {"*.TXT", "INFORME.DOC", false}, {"*", "LEEME", true},
-        {"*", "INFORME.TXT", false},    {"INF?.*", "INF.DAT", true},   {"INF?.*", "INFO.DAT", true},
-        {"INF?.*", "INFOR.DAT", false}, {"A*B.C", "AXXX.C", true},     {"?.DAT", "X.DAT", true},
-        {"*.", "LEEME", true},          {"*.", "LEEME.TXT", false},    {"DATOS", "DATOS", true},
+        {"*.*", "INFORME.TXT", true},    {"*.*", "LEEME", true},
+        {"*.TXT", "INFORME.TXT", true},  {"*.txt", "INFORME.TXT", true},
+        {"*.TXT", "INFORME.DOC", false}, {"*", "LEEME", true},
+        {"*", "INFORME.TXT", false},     {"INF?.*", "INF.DAT", true},
+        {"INF?.*", "INFO.DAT", true},    {"INF?.*", "INFOR.DAT", false},
+        {"A*B.C", "AXXX.C", true},       {"?.DAT", "X.DAT", true},
+        {"*.", "LEEME", true},           {"*.", "LEEME.TXT", false},
+        {"DATOS", "DATOS", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(drives::MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(drives::MatchesWildcard(c.pattern, c.name), c.matches)
+            << c.pattern << " " << c.name;
 }
 
 TEST(DosNames, RenamePatternTakesCharactersFromTheOldName) {
@@ -40,8 +46,9 @@ TEST(DosNames, ForbiddenAndReservedNamesAreRefused) {
 }
 
 TEST(DosNames, ShortNamesForLongAndCollidingHostNames) {
-    std::vector<std::string> host = {"campo.ini", "Informe anual 2024.txt", "Informe anual 2025.txt", "DATOS",
-                                     "datos", "a.b.c", "año.txt"};
+    std::vector<std::string> host = {
+        "campo.ini", "Informe anual 2024.txt", "Informe anual 2025.txt", "DATOS", "datos", "a.b.c",
+        "año.txt"};
     std::vector<std::string> dos = drives::AssignDosNames(host);
     EXPECT_EQ(dos[0], "CAMPO.INI");
     EXPECT_EQ(dos[1], "INFORM~1.TXT");

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "console/console.h"
-#include "drives/attributes.h"
 #include "dos/editor/editor.h"
+#include "drives/attributes.h"
 #include "tests/console/console_fixture.h"
 #include "tests/dos/dos_fixture.h"
 #include "tests/hardening/small_disk.h"
@@ -134,11 +134,13 @@ namespace {
 TEST_F(EditorFaultTest, AFileMarkedReadOnlyIsNotSavedOver) {
     std::ofstream(folder_ / "NOTAS.TXT", std::ios::binary) << "original\r\n";
     ASSERT_TRUE(
-        drives::WriteDosAttributes(folder_ / "NOTAS.TXT", drives::kReadOnly | drives::kArchive).ok());
+        drives::WriteDosAttributes(folder_ / "NOTAS.TXT", drives::kReadOnly | drives::kArchive)
+            .ok());
     EditAndSave("C:\\NOTAS.TXT");
     EXPECT_NE(screens_.find("Acceso denegado - C:\\NOTAS.TXT"), std::string::npos);
     EXPECT_EQ(HostFile("NOTAS.TXT"), "original\r\n");
-    EXPECT_EQ(drives::ReadDosAttributes(folder_ / "NOTAS.TXT") & drives::kReadOnly, drives::kReadOnly);
+    EXPECT_EQ(drives::ReadDosAttributes(folder_ / "NOTAS.TXT") & drives::kReadOnly,
+              drives::kReadOnly);
 }
 
 }  // namespace
@@ -147,7 +149,8 @@ namespace {
 
 TEST_F(EditorFaultTest, ASavedFileKeepsItsAttributes) {
     std::ofstream(folder_ / "CAMPO.INI", std::ios::binary) << "C:\\CAMPO\\\r\n";
-    ASSERT_TRUE(drives::WriteDosAttributes(folder_ / "CAMPO.INI", drives::kHidden | drives::kSystem).ok());
+    ASSERT_TRUE(
+        drives::WriteDosAttributes(folder_ / "CAMPO.INI", drives::kHidden | drives::kSystem).ok());
     EditAndSave("C:\\CAMPO.INI");
     EXPECT_EQ(HostFile("CAMPO.INI"), "xC:\\CAMPO\\\r\n");
     EXPECT_EQ(drives::ReadDosAttributes(folder_ / "CAMPO.INI"),

@@ -20,10 +20,14 @@ std::optional<console::ScriptKey> FirstKey(const std::string& script) {
 
 TEST(KeyScriptWaits, OnlyFiniteWaitsWithinACenturyAreKept) {
     const std::pair<const char*, double> cases[] = {
-        {"{WAIT 2.5}x", 2.5}, {"{WAIT 0}x", 0},
-        {"{WAIT inf}x", 0},   {"{WAIT infinity}x", 0},
-        {"{WAIT 1e300}x", 0}, {"{WAIT nan}x", 0},
-        {"{WAIT -1}x", 0},    {"{WAIT 1e9}{WAIT 1e300}x", 1e9},
+        {"{WAIT 2.5}x", 2.5},
+        {"{WAIT 0}x", 0},
+        {"{WAIT inf}x", 0},
+        {"{WAIT infinity}x", 0},
+        {"{WAIT 1e300}x", 0},
+        {"{WAIT nan}x", 0},
+        {"{WAIT -1}x", 0},
+        {"{WAIT 1e9}{WAIT 1e300}x", 1e9},
         {"{WAIT 3e9}{WAIT 3e9}x", 3e9},  // the century bounds all the waits before one key
     };
     for (const auto& [script, wait] : cases) {

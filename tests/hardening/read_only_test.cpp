@@ -74,7 +74,8 @@ TEST_F(ReadOnlyTest, AWriteProtectedDestinationChangesNothing) {
 TEST_F(ReadOnlyTest, FilesMarkedReadOnlyAreNeitherReplacedNorDeleted) {
     MakeFile("DATOS.TXT", "protegido");
     MakeFile("OTRO.TXT", "otro");
-    ASSERT_TRUE(drives::WriteDosAttributes(C("DATOS.TXT"), drives::kReadOnly | drives::kArchive).ok());
+    ASSERT_TRUE(
+        drives::WriteDosAttributes(C("DATOS.TXT"), drives::kReadOnly | drives::kArchive).ok());
     const char* lines[] = {"copy C:\\OTRO.TXT C:\\DATOS.TXT", "del C:\\DATOS.TXT",
                            "move C:\\OTRO.TXT C:\\DATOS.TXT", "del C:\\*.TXT"};
     for (const char* line : lines) {

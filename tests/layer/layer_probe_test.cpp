@@ -21,16 +21,25 @@ RunResult RunProbe(const std::string& keys, std::filesystem::path drive = {}) {
 
 std::vector<std::string> EventNames(const RunResult& run) {
     std::vector<std::string> names;
-    for (const Event& event : run.events) names.push_back(event.name + (event.args.empty() ? "" : " " + event.args));
+    for (const Event& event : run.events)
+        names.push_back(event.name + (event.args.empty() ? "" : " " + event.args));
     return names;
 }
 
 TEST(LayerProbe, EventsOfARunThatEndsNormally) {
     RunResult run = RunProbe("n{WAIT 3}hola\n{ENTER}");
     EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
-    std::vector<std::string> expected = {
-        "START", "RUN attrib -h c:\\campo.ini", "RUN attrib +h c:\\campo.ini", "MODE 9", "SNAPSHOT 0001",
-        "BEEP", "SNAPSHOT 0002", "SNAPSHOT 0003", "RUN hola", "SNAPSHOT 0004", "END 0"};
+    std::vector<std::string> expected = {"START",
+                                         "RUN attrib -h c:\\campo.ini",
+                                         "RUN attrib +h c:\\campo.ini",
+                                         "MODE 9",
+                                         "SNAPSHOT 0001",
+                                         "BEEP",
+                                         "SNAPSHOT 0002",
+                                         "SNAPSHOT 0003",
+                                         "RUN hola",
+                                         "SNAPSHOT 0004",
+                                         "END 0"};
     EXPECT_EQ(EventNames(run), expected);
     ASSERT_EQ(run.snapshots.size(), 4u);
     const Snapshot& notice = run.snapshots[1];
@@ -77,7 +86,8 @@ TEST(LayerProbe, ATrappedKeyLeavesTheScreenForItsHandler) {
 
 TEST(LayerProbe, AChainRunsTheProgramFileFromItsBeginningAndSnapshotsGoOn) {
     std::filesystem::path drive = CopyReadyDriveC();
-    std::ofstream(drive / "CAMPO" / "PROBE.EXE", std::ios::binary) << console::ProgramFileContents("layer-probe");
+    std::ofstream(drive / "CAMPO" / "PROBE.EXE", std::ios::binary)
+        << console::ProgramFileContents("layer-probe");
     // The program file names a program beside the running one: build/tests/layer-probe.
     RunResult run = RunProbe("c{F2}{ENTER}q", drive);
     EXPECT_EQ(run.exit_status, 0) << run.stderr_text;

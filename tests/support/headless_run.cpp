@@ -58,7 +58,8 @@ std::vector<Event> ReadEvents(const fs::path& file) {
         event.program = line.substr(0, first);
         if (first != std::string::npos) {
             size_t second = line.find(' ', first + 1);
-            event.name = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+            event.name = line.substr(
+                first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
             if (second != std::string::npos) event.args = line.substr(second + 1);
         }
         events.push_back(event);
@@ -91,7 +92,8 @@ std::string Snapshot::CharAt(int row, int column) const {
 std::string Snapshot::TextAt(int row, int column, int length) const {
     auto characters = Characters(text.at(size_t(row - 1)));
     std::string out;
-    for (int i = 0; i < length && size_t(column - 1 + i) < characters.size(); ++i) out += characters[size_t(column - 1 + i)];
+    for (int i = 0; i < length && size_t(column - 1 + i) < characters.size(); ++i)
+        out += characters[size_t(column - 1 + i)];
     return out;
 }
 
@@ -107,9 +109,11 @@ Snapshot ReadSnapshot(const fs::path& txt_file) {
     std::string line;
     for (int i = 0; i < snapshot.rows && std::getline(in, line); ++i) snapshot.text.push_back(line);
     std::getline(in, line);
-    for (int i = 0; i < snapshot.rows && std::getline(in, line); ++i) snapshot.foreground.push_back(line);
+    for (int i = 0; i < snapshot.rows && std::getline(in, line); ++i)
+        snapshot.foreground.push_back(line);
     std::getline(in, line);
-    for (int i = 0; i < snapshot.rows && std::getline(in, line); ++i) snapshot.background.push_back(line);
+    for (int i = 0; i < snapshot.rows && std::getline(in, line); ++i)
+        snapshot.background.push_back(line);
     return snapshot;
 }
 
@@ -128,7 +132,9 @@ fs::path CopyReadyDriveC() {
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         char value[64];
         ssize_t n = getxattr(entry.path().c_str(), "user.DOSATTRIB", value, sizeof value);
-        if (n > 0) setxattr((folder / fs::relative(entry.path(), source)).c_str(), "user.DOSATTRIB", value, size_t(n), 0);
+        if (n > 0)
+            setxattr((folder / fs::relative(entry.path(), source)).c_str(), "user.DOSATTRIB", value,
+                     size_t(n), 0);
     }
     return folder;
 }
@@ -139,8 +145,9 @@ RunResult RunHeadless(const RunOptions& options) {
     result.capture_dir = work / "capture";
     fs::path drive_c = options.drive_c.empty() ? CopyReadyDriveC() : options.drive_c;
     // A plain name is a program of the suite; a relative path is taken from the build folder.
-    fs::path program = options.program.find('/') == std::string::npos ? BuildDir() / "bin" / options.program
-                                                                       : BuildDir() / options.program;
+    fs::path program = options.program.find('/') == std::string::npos
+                           ? BuildDir() / "bin" / options.program
+                           : BuildDir() / options.program;
     fs::path script_file = work / "keys";
     fs::path stderr_file = work / "stderr";
     std::ofstream(script_file, std::ios::binary) << options.key_script;
@@ -160,7 +167,8 @@ RunResult RunHeadless(const RunOptions& options) {
         setenv("CAMPO_DRIVE_B", (work / "drive-b").c_str(), 1);
         setenv("HOME", work.c_str(), 1);
         setenv("CAMPO_CLOCK", "1999-12-25T10:30:00", 1);
-        for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : options.environment)
+            setenv(name.c_str(), value.c_str(), 1);
         execl(program.c_str(), program.c_str(), nullptr);
         _exit(127);
     }

@@ -12,8 +12,8 @@ namespace testing_support {
 struct Snapshot {
     std::string name;  // "0001"
     int mode = 0, rows = 0, columns = 0;
-    std::vector<std::string> text;         // rows lines, UTF-8
-    std::vector<std::string> foreground;   // rows lines of hex digits, '*' or '.'
+    std::vector<std::string> text;        // rows lines, UTF-8
+    std::vector<std::string> foreground;  // rows lines of hex digits, '*' or '.'
     std::vector<std::string> background;
     // The character of a cell as UTF-8, rows and columns from 1.
     std::string CharAt(int row, int column) const;
@@ -39,9 +39,9 @@ struct RunResult {
 };
 
 struct RunOptions {
-    std::string program;      // "etapa-1", looked up in build/bin
-    std::string key_script;   // what goes to standard input
-    std::filesystem::path drive_c;  // empty: a fresh copy of build/drive-c
+    std::string program;                             // "etapa-1", looked up in build/bin
+    std::string key_script;                          // what goes to standard input
+    std::filesystem::path drive_c;                   // empty: a fresh copy of build/drive-c
     std::map<std::string, std::string> environment;  // extra variables (CAMPO_CLOCK …)
 };
 

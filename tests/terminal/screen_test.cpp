@@ -9,8 +9,8 @@
 #include "console/backends/terminal/screen_writer.h"
 #include "console/capture.h"
 #include "console/console.h"
-#include "cp850/cp850.h"
 #include "console/machine.h"
+#include "cp850/cp850.h"
 #include "tests/terminal/rendering_backend.h"
 
 namespace {

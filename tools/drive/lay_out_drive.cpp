@@ -26,13 +26,17 @@ bool WriteFile(const fs::path& file, const std::string& contents) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <drive folder> [program:<name>:<path>]... [file:<source>:<path>]...\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s <drive folder> [program:<name>:<path>]... [file:<source>:<path>]...\n",
+            argv[0]);
         return 2;
     }
     const fs::path drive = argv[1];
     fs::create_directories(drive);
     const fs::path ini = drive / "CAMPO.INI";
-    if (!WriteFile(ini, "C:\\CAMPO\\\r\n") || !drives::WriteDosAttributes(ini, drives::kHidden | drives::kArchive).ok()) {
+    if (!WriteFile(ini, "C:\\CAMPO\\\r\n") ||
+        !drives::WriteDosAttributes(ini, drives::kHidden | drives::kArchive).ok()) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], ini.c_str());
         return 1;
     }

@@ -27,7 +27,8 @@ std::vector<uint8_t> ReadGzip(const std::string& path) {
     if (!file) return data;
     uint8_t buffer[65536];
     int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0) data.insert(data.end(), buffer, buffer + n);
+    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
     gzclose(file);
     return data;
 }
@@ -61,8 +62,11 @@ bool ParsePsf1(const std::vector<uint8_t>& d, PsfFont& font) {
 // PSF version 2: 32-byte header, UTF-8 table with FF terminators.
 bool ParsePsf2(const std::vector<uint8_t>& d, PsfFont& font) {
     if (d.size() < 32 || d[0] != 0x72 || d[1] != 0xB5 || d[2] != 0x4A || d[3] != 0x86) return false;
-    auto word = [&](size_t at) { return uint32_t(d[at] | d[at + 1] << 8 | d[at + 2] << 16 | d[at + 3] << 24); };
-    uint32_t header = word(8), flags = word(12), count = word(16), size = word(20), height = word(24);
+    auto word = [&](size_t at) {
+        return uint32_t(d[at] | d[at + 1] << 8 | d[at + 2] << 16 | d[at + 3] << 24);
+    };
+    uint32_t header = word(8), flags = word(12), count = word(16), size = word(20),
+             height = word(24);
     font.height = int(height);
     size_t pos = header;
     if (pos + size_t(count) * size > d.size()) return false;
@@ -73,8 +77,15 @@ bool ParsePsf2(const std::vector<uint8_t>& d, PsfFont& font) {
     size_t at = 0;
     for (uint32_t g = 0; g < count && at < rest.size();) {
         uint8_t b = uint8_t(rest[at]);
-        if (b == 0xFF) { ++g; ++at; continue; }
-        if (b == 0xFE) { while (at < rest.size() && uint8_t(rest[at]) != 0xFF) ++at; continue; }
+        if (b == 0xFF) {
+            ++g;
+            ++at;
+            continue;
+        }
+        if (b == 0xFE) {
+            while (at < rest.size() && uint8_t(rest[at]) != 0xFF) ++at;
+            continue;
+        }
         font.glyph_of.emplace(cp850::DecodeUtf8(rest, at), g);
     }
     return true;
@@ -85,13 +96,26 @@ std::vector<uint8_t> BlockGlyph(char32_t c, int height) {
     std::vector<uint8_t> rows(height, 0);
     for (int row = 0; row < height; ++row) {
         switch (c) {
-            case U'▀': rows[row] = row < height / 2 ? 0xFF : 0; break;
-            case U'▄': rows[row] = row >= height / 2 ? 0xFF : 0; break;
-            case U'█': rows[row] = 0xFF; break;
-            case U'░': rows[row] = row % 2 ? 0x22 : 0x88; break;
-            case U'▒': rows[row] = row % 2 ? 0x55 : 0xAA; break;
-            case U'▓': rows[row] = row % 2 ? 0xDD : 0x77; break;
-            default: return {};
+            case U'▀':
+                rows[row] = row < height / 2 ? 0xFF : 0;
+                break;
+            case U'▄':
+                rows[row] = row >= height / 2 ? 0xFF : 0;
+                break;
+            case U'█':
+                rows[row] = 0xFF;
+                break;
+            case U'░':
+                rows[row] = row % 2 ? 0x22 : 0x88;
+                break;
+            case U'▒':
+                rows[row] = row % 2 ? 0x55 : 0xAA;
+                break;
+            case U'▓':
+                rows[row] = row % 2 ? 0xDD : 0x77;
+                break;
+            default:
+                return {};
         }
     }
     return rows;
@@ -128,7 +152,8 @@ int main(int argc, char** argv) {
         // Uni2 first; the other VGA fonts of the same height fill the few gaps it has.
         std::vector<PsfFont> fonts;
         for (const char* name : {"Uni2-VGA", "Uni1-VGA", "Lat15-VGA", "Lat2-VGA"}) {
-            std::string path = std::string(argv[1]) + "/" + name + std::to_string(height) + ".psf.gz";
+            std::string path =
+                std::string(argv[1]) + "/" + name + std::to_string(height) + ".psf.gz";
             PsfFont font;
             auto data = ReadGzip(path);
             if (ParsePsf1(data, font) || ParsePsf2(data, font)) fonts.push_back(std::move(font));

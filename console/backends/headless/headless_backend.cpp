@@ -2,6 +2,8 @@
 // only through pauses, {WAIT}, polls and display refreshes, and nothing shown (the capture
 // records the screen). It never sleeps.
 
+#include "console/backends/headless/headless_backend.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <optional>
 
 #include "console/backend.h"
-#include "console/backends/headless/headless_backend.h"
 #include "console/backends/headless/key_script.h"
 
 namespace console {
@@ -22,7 +23,8 @@ constexpr const char* kCarryVariable = "CAMPO_KEY_SCRIPT_CARRY";
 class HeadlessBackend final : public Backend {
 public:
     // Reads standard input after what a previous program handed on, or only `script`.
-    explicit HeadlessBackend(std::optional<std::string> script) : script_([this] { return ReadByte(); }) {
+    explicit HeadlessBackend(std::optional<std::string> script)
+        : script_([this] { return ReadByte(); }) {
         if (script) {
             carry_ = *script;
             from_stdin_ = false;
@@ -71,7 +73,8 @@ public:
     void Leave(LeaveKind kind) override {
         if (kind != LeaveKind::Chain || !pending_) return;
         double remaining = std::max(0.0, available_at_ - now_);
-        std::string carry = "{WAIT " + std::to_string(remaining) + "}" + pending_->text + carry_.substr(carry_pos_);
+        std::string carry =
+            "{WAIT " + std::to_string(remaining) + "}" + pending_->text + carry_.substr(carry_pos_);
         setenv(kCarryVariable, carry.c_str(), 1);
     }
 
@@ -99,7 +102,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(std::nullopt); }
+std::unique_ptr<Backend> MakeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>(std::nullopt);
+}
 
 std::unique_ptr<Backend> MakeHeadlessBackendWithScript(std::string script) {
     return std::make_unique<HeadlessBackend>(std::move(script));

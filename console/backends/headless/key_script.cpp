@@ -16,20 +16,29 @@ constexpr double kLongestWaitSeconds = 100.0 * 366 * 24 * 60 * 60;
 
 std::optional<KeyPress> NamedKey(const std::string& name) {
     static const std::map<std::string, KeyPress> kNames = {
-        {"ESC", KeyPress::Character(keys::kEscape)},   {"ENTER", KeyPress::Character(keys::kEnter)},
-        {"TAB", KeyPress::Character(keys::kTab)},      {"BKSP", KeyPress::Character(keys::kBackspace)},
-        {"SPACE", KeyPress::Character(' ')},           {"LBRACE", KeyPress::Character('{')},
-        {"UP", KeyPress::Extended(keys::kUp)},         {"DOWN", KeyPress::Extended(keys::kDown)},
-        {"LEFT", KeyPress::Extended(keys::kLeft)},     {"RIGHT", KeyPress::Extended(keys::kRight)},
-        {"HOME", KeyPress::Extended(keys::kHome)},     {"END", KeyPress::Extended(keys::kEnd)},
-        {"PGUP", KeyPress::Extended(keys::kPageUp)},   {"PGDN", KeyPress::Extended(keys::kPageDown)},
-        {"INS", KeyPress::Extended(keys::kInsert)},    {"DEL", KeyPress::Extended(keys::kDelete)},
+        {"ESC", KeyPress::Character(keys::kEscape)},
+        {"ENTER", KeyPress::Character(keys::kEnter)},
+        {"TAB", KeyPress::Character(keys::kTab)},
+        {"BKSP", KeyPress::Character(keys::kBackspace)},
+        {"SPACE", KeyPress::Character(' ')},
+        {"LBRACE", KeyPress::Character('{')},
+        {"UP", KeyPress::Extended(keys::kUp)},
+        {"DOWN", KeyPress::Extended(keys::kDown)},
+        {"LEFT", KeyPress::Extended(keys::kLeft)},
+        {"RIGHT", KeyPress::Extended(keys::kRight)},
+        {"HOME", KeyPress::Extended(keys::kHome)},
+        {"END", KeyPress::Extended(keys::kEnd)},
+        {"PGUP", KeyPress::Extended(keys::kPageUp)},
+        {"PGDN", KeyPress::Extended(keys::kPageDown)},
+        {"INS", KeyPress::Extended(keys::kInsert)},
+        {"DEL", KeyPress::Extended(keys::kDelete)},
     };
     if (auto it = kNames.find(name); it != kNames.end()) return it->second;
     if (name.size() >= 2 && name[0] == 'F') {
         char* end = nullptr;
         long n = std::strtol(name.c_str() + 1, &end, 10);
-        if (*end == '\0' && n >= 1 && n <= 12) return KeyPress::Extended(keys::FunctionKeyScan(int(n)));
+        if (*end == '\0' && n >= 1 && n <= 12)
+            return KeyPress::Extended(keys::FunctionKeyScan(int(n)));
     }
     return std::nullopt;
 }
@@ -52,14 +61,20 @@ std::optional<ScriptKey> KeyScript::Next() {
             // A UTF-8 character: its lead byte tells how many continuation bytes follow.
             std::string utf8(1, c);
             uint8_t lead = uint8_t(c);
-            int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : 0;
+            int extra = lead < 0x80         ? 0
+                        : (lead >> 5) == 6  ? 1
+                        : (lead >> 4) == 14 ? 2
+                        : (lead >> 3) == 30 ? 3
+                                            : 0;
             for (int i = 0; i < extra; ++i)
                 if (auto more = Byte()) utf8 += *more;
             size_t pos = 0;
             auto code = cp850::FromUnicode(cp850::DecodeUtf8(utf8, pos));
             if (!code) {
-                std::fprintf(stderr, "guion de teclas: \"%s\" no existe en la página de códigos 850; se omite\n",
-                             utf8.c_str());
+                std::fprintf(
+                    stderr,
+                    "guion de teclas: \"%s\" no existe en la página de códigos 850; se omite\n",
+                    utf8.c_str());
                 continue;
             }
             next.key = KeyPress::Character(*code);
@@ -78,7 +93,8 @@ std::optional<ScriptKey> KeyScript::Next() {
             // An endless or absurdly long wait would push the DOS clock past any date it can show.
             // The bound holds for all the waits before one key, so that what a chained program is
             // handed of them (one {WAIT}) is taken again.
-            if (end != name.c_str() + 4 && seconds >= 0 && next.wait_before + seconds <= kLongestWaitSeconds) {
+            if (end != name.c_str() + 4 && seconds >= 0 &&
+                next.wait_before + seconds <= kLongestWaitSeconds) {
                 next.wait_before += seconds;
                 next.text += "{" + name + "}";
                 continue;
@@ -89,7 +105,8 @@ std::optional<ScriptKey> KeyScript::Next() {
             next.text += "{" + name + "}";
             return next;
         }
-        std::fprintf(stderr, "guion de teclas: {%s} no es una tecla conocida; se omite\n", name.c_str());
+        std::fprintf(stderr, "guion de teclas: {%s} no es una tecla conocida; se omite\n",
+                     name.c_str());
     }
 }
 

@@ -21,7 +21,8 @@ struct ScriptKey {
 class KeyScript {
 public:
     // `read_byte` returns the next byte, or nothing at the end of the script.
-    explicit KeyScript(std::function<std::optional<char>()> read_byte) : read_byte_(std::move(read_byte)) {}
+    explicit KeyScript(std::function<std::optional<char>()> read_byte)
+        : read_byte_(std::move(read_byte)) {}
     // The next key, or nothing when the script has ended. Unknown names are reported on stderr
     // and skipped.
     std::optional<ScriptKey> Next();
