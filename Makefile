@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test test-sanitize test-threads fuzz bench glyphs clean
+.PHONY: all setup configure build run test test-sanitize test-threads fuzz bench glyphs format clean
 
 all: build
 
@@ -42,6 +42,10 @@ bench: build
 
 glyphs: build
 	@$(BUILD)/bin/tools/make-glyph-tables /usr/share/consolefonts console/glyphs_generated.cpp
+
+# Formats every source file but the generated glyph tables with the tree's .clang-format.
+format: setup
+	@git ls-files '*.cpp' '*.h' | grep -v glyphs_generated | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-threads build-fuzz
