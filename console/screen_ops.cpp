@@ -1,4 +1,4 @@
-// Screen and text operations of the console.
+// Screen operations of the console: mode, colours, cursor, printing and the text cells.
 
 #include <algorithm>
 
