@@ -120,7 +120,7 @@ void SetDosTime(int hour, int minute, int second, int hundredths) {
 }
 
 std::string TodayText() {
-    console::Op();
+    console::EnterOperation();
     DosDateTime now = DosNow();
     char text[16];
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month, now.day, now.year);

@@ -5,8 +5,8 @@
 
 #include "console/machine.h"
 
+using console::EnterOperation;
 using console::Machine;
-using console::Op;
 
 namespace {
 
@@ -36,14 +36,14 @@ void StyledLine(console::Screen& screen, int x1, int y1, int x2, int y2, uint8_t
 }  // namespace
 
 void PlotPoint(int x, int y) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     m.screen.SetPixel(x, y, m.screen.ReduceColour(m.screen.foreground));
     m.screen.graphics_x = x;
     m.screen.graphics_y = y;
 }
 
 void DrawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint16_t style) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     console::Screen& screen = m.screen;
     uint8_t c = screen.ReduceColour(colour);
     int bit = 15;
@@ -73,7 +73,7 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint1
 }
 
 void DrawPath(std::string_view commands) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     console::Screen& screen = m.screen;
     uint8_t colour = screen.ReduceColour(screen.foreground);
     size_t pos = 0;

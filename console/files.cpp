@@ -7,8 +7,8 @@
 #include "console/machine.h"
 #include "drives/drive_map.h"
 
+using console::EnterOperation;
 using console::Machine;
-using console::Op;
 
 namespace {
 
@@ -55,19 +55,19 @@ console::Channel& ChannelFor(Machine& m, int channel, FileMode mode) {
 }  // namespace
 
 void OpenFile(std::string_view dos_path, FileMode mode, int channel) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     std::string failure = OpenChannel(m, dos_path, mode, channel);
     if (!failure.empty()) m.Fail(failure);
 }
 
 bool TryOpenFile(std::string_view dos_path, FileMode mode, int channel) {
-    return OpenChannel(Op(), dos_path, mode, channel).empty();
+    return OpenChannel(EnterOperation(), dos_path, mode, channel).empty();
 }
 
 // The next field of a text file: up to a comma or the end of the line (CR LF, or LF alone).
 // A Ctrl+Z ends the text, as on DOS.
 std::string ReadField(int channel) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     console::Channel& file = ChannelFor(m, channel, FileMode::Lines);
     auto& data = file.data;
     size_t& pos = file.position;
@@ -88,7 +88,7 @@ std::string ReadField(int channel) {
 }
 
 size_t ReadBytes(int channel, std::span<uint8_t> out) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     console::Channel& file = ChannelFor(m, channel, FileMode::Bytes);
     size_t count = std::min(out.size(), file.data.size() - file.position);
     std::copy_n(file.data.begin() + file.position, count, out.begin());
@@ -97,7 +97,7 @@ size_t ReadBytes(int channel, std::span<uint8_t> out) {
 }
 
 bool ReadRecord(int channel, int64_t record_number, int16_t& value) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     console::Channel& file = ChannelFor(m, channel, FileMode::Records);
     if (record_number < 1 || uint64_t(record_number) > file.data.size() / 2) return false;
     size_t at = size_t(record_number - 1) * 2;
@@ -106,11 +106,11 @@ bool ReadRecord(int channel, int64_t record_number, int16_t& value) {
 }
 
 int64_t FileLength(int channel) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     auto it = m.channels.find(channel);
     if (it == m.channels.end())
         m.Fail("El canal"_cp850.data() + ChannelText(channel) + " no está abierto"_cp850.data());
     return int64_t(it->second.data.size());
 }
 
-void CloseAllFiles() { Op().channels.clear(); }
+void CloseAllFiles() { EnterOperation().channels.clear(); }

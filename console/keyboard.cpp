@@ -5,8 +5,8 @@
 
 #include "console/machine.h"
 
+using console::EnterOperation;
 using console::Machine;
-using console::Op;
 
 namespace {
 
@@ -32,7 +32,7 @@ void StepBack(console::Screen& screen) {
 }  // namespace
 
 std::string PollKey() {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     if (m.pending_scan >= 0) {
         char scan = char(m.pending_scan);
         m.pending_scan = -1;
@@ -43,7 +43,7 @@ std::string PollKey() {
 }
 
 std::string WaitKey() {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     if (m.pending_scan >= 0) {
         char scan = char(m.pending_scan);
         m.pending_scan = -1;
@@ -57,15 +57,15 @@ std::string WaitKey() {
     return std::string(1, char(key.code));
 }
 
-KeyPress WaitKeyPress() { return Op().WaitForKey(); }
+KeyPress WaitKeyPress() { return EnterOperation().WaitForKey(); }
 
-bool PollKeyPress(KeyPress& key) { return Op().PollForKey(key); }
+bool PollKeyPress(KeyPress& key) { return EnterOperation().PollForKey(key); }
 
 std::string ReadLine() { return ReadLine(std::string_view{}); }
 
 std::string ReadLine(std::string_view template_line) {
     constexpr size_t kMaxLength = 255;
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     console::Screen& screen = m.screen;
     std::string line;
     screen.cursor_visible = true;
@@ -110,23 +110,23 @@ std::string ReadLine(std::string_view template_line) {
 }
 
 void TrapKey(int function_key, TrapHandler handler) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     if (!ValidFunctionKey(function_key))
         m.Fail("Tecla de función no válida: F"_cp850.data() + std::to_string(function_key));
     m.traps[function_key] = {handler, false};
 }
 
 void EnableKeyTrap(int function_key) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     if (!ValidFunctionKey(function_key))
         m.Fail("Tecla de función no válida: F"_cp850.data() + std::to_string(function_key));
     m.traps[function_key].enabled = true;
 }
 
-void Pause(double seconds) { Op().PauseFor(seconds); }
+void Pause(double seconds) { EnterOperation().PauseFor(seconds); }
 
 void Beep() {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     m.capture().Event("BEEP");
     m.backend().Beep();
 }

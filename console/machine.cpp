@@ -46,7 +46,7 @@ Machine& Machine::Get() {
     return machine;
 }
 
-Machine& Op() {
+Machine& EnterOperation() {
     Machine& machine = Machine::Get();
     machine.Boundary();
     return machine;

@@ -101,7 +101,8 @@ private:
     Capture capture_;
 };
 
-// The machine, after Boundary(): the start of every public operation.
-Machine& Op();
+// The start of every public console operation: runs Boundary(), so it may end the program or
+// throw KeyTrapFired for a pending key trap, and returns the machine.
+Machine& EnterOperation();
 
 }  // namespace console

@@ -4,11 +4,11 @@
 
 #include "console/machine.h"
 
+using console::EnterOperation;
 using console::Machine;
-using console::Op;
 
 uint8_t PortIn(uint16_t port) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     switch (port) {
         case 0x3C6:
             return m.dac.mask;
@@ -26,7 +26,7 @@ uint8_t PortIn(uint16_t port) {
 }
 
 void PortOut(uint16_t port, uint8_t value) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     switch (port) {
         case 0x3C6:
             m.dac.mask = value;

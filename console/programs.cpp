@@ -9,8 +9,8 @@
 #include "console/program_file.h"
 #include "drives/drive_map.h"
 
+using console::EnterOperation;
 using console::Machine;
-using console::Op;
 
 namespace console {
 
@@ -40,7 +40,7 @@ std::filesystem::path ProgramFolder() {
 }  // namespace console
 
 void RunCommand(std::string_view command_line) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     m.capture().Event("RUN", cp850::ToUtf8(command_line));
     if (!console::command_runner) m.Fail("No hay intérprete de órdenes"_cp850.data());
     struct CommandScope {
@@ -55,7 +55,7 @@ void RunCommand(std::string_view command_line) {
 }
 
 void ChainProgram(std::string_view dos_path) {
-    Machine& m = Op();
+    Machine& m = EnterOperation();
     const std::string cannot =
         "No se puede iniciar el programa "_cp850.data() + console::Shortened(dos_path) + ": ";
     drives::DriveMap& drives = drives::DriveMap::Get();
