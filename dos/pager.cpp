@@ -2,11 +2,11 @@
 
 namespace dos {
 
-Pager::Pager(CommandContext& context, int page_lines, std::string prompt, bool erase_prompt)
+Pager::Pager(CommandContext& context, int page_lines, std::string prompt, PromptAfterKey after_key)
     : context_(context),
       page_lines_(page_lines),
       prompt_(std::move(prompt)),
-      erase_prompt_(erase_prompt) {}
+      after_key_(after_key) {}
 
 bool Pager::Line(std::string_view text) {
     if (cancelled_) return false;
@@ -26,7 +26,7 @@ bool Pager::Line(std::string_view text) {
             cancelled_ = true;
             return false;
         }
-        if (erase_prompt_)
+        if (after_key_ == PromptAfterKey::Erase)
             context_.terminal.EraseCurrentLine();
         else
             context_.terminal.WriteLine();

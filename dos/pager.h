@@ -8,11 +8,13 @@
 
 namespace dos {
 
+// What becomes of the prompt once a key is pressed: it goes, or stays as a line of the listing.
+enum class PromptAfterKey { Erase, Keep };
+
 class Pager {
 public:
-    // `page_lines` 0 means no stops. `erase_prompt`: the prompt goes once a key is pressed,
-    // rather than staying as a line of the listing.
-    Pager(CommandContext& context, int page_lines, std::string prompt, bool erase_prompt);
+    // `page_lines` 0 means no stops.
+    Pager(CommandContext& context, int page_lines, std::string prompt, PromptAfterKey after_key);
 
     // Writes one line; false once the person cancelled with Ctrl+C.
     bool Line(std::string_view text);
@@ -22,7 +24,7 @@ private:
     CommandContext& context_;
     int page_lines_;
     std::string prompt_;
-    bool erase_prompt_;
+    PromptAfterKey after_key_;
     int written_ = 0;
     bool cancelled_ = false;
 };

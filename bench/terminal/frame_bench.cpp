@@ -11,6 +11,7 @@
 
 namespace {
 
+using console::terminal::CellsToUpdate;
 using console::terminal::ColourDepth;
 
 void BM_FrameAfterColourTableChange(benchmark::State& state) {
@@ -25,12 +26,12 @@ void BM_FrameAfterColourTableChange(benchmark::State& state) {
     console::terminal::ScreenFrame frame(ColourDepth::TrueColour);
     console::ScreenView view = m.View();
     const auto layout = console::terminal::LayoutFor(*view.mode, rows, 80);
-    frame.Update(view, layout, true);  // the screen as first shown
+    frame.Update(view, layout, CellsToUpdate::All);  // the screen as first shown
     m.screen.ClearChanges();
     view = m.View();
     view.dac_changed = true;  // then only the colour table changes, step after step
     for (auto _ : state) {
-        frame.Update(view, layout, false);
+        frame.Update(view, layout, CellsToUpdate::Changed);
         benchmark::DoNotOptimize(frame.cells().data());
     }
     state.SetLabel("mode " + std::to_string(mode));
@@ -53,7 +54,7 @@ void BM_FrameAfterEveryPixelChanged(benchmark::State& state) {
     const auto layout = console::terminal::LayoutFor(*view.mode, mode == 12 ? 30 : 25, 80);
     console::terminal::ScreenFrame frame(ColourDepth::TrueColour);
     for (auto _ : state) {
-        frame.Update(view, layout, true);
+        frame.Update(view, layout, CellsToUpdate::All);
         benchmark::DoNotOptimize(frame.cells().data());
     }
 }

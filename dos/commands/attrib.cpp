@@ -24,9 +24,11 @@ std::string ListingLine(uint8_t attributes, const std::string& dos_text) {
     return line + dos_text;
 }
 
+enum class Descend { No, IntoSubfolders };
+
 // Applies the change to every entry the path names, descending into folders with /S.
 int ApplyTo(CommandContext& context, const std::string& path, const AttributeChange& change,
-            bool recurse, bool& any_found) {
+            Descend descend, bool& any_found) {
     MatchRequest request;
     request.include_hidden = true;
     request.include_directories = !drives::HasWildcards(path) && !path.empty();
@@ -51,7 +53,7 @@ int ApplyTo(CommandContext& context, const std::string& path, const AttributeCha
             ++failures;
         }
     }
-    if (recurse) {
+    if (descend == Descend::IntoSubfolders) {
         MatchRequest folders;
         folders.include_hidden = true;
         folders.include_directories = true;
@@ -67,7 +69,7 @@ int ApplyTo(CommandContext& context, const std::string& path, const AttributeCha
                 below.components.push_back(entry.dos_name);
                 failures +=
                     ApplyTo(context, drives::DriveMap::ToDosText(below) + "\\" + match->pattern,
-                            change, true, any_found);
+                            change, Descend::IntoSubfolders, any_found);
             }
         }
     }
@@ -116,7 +118,9 @@ int RunAttrib(CommandContext& context, const CommandWords& words) {
     int failures = 0;
     for (const std::string& path : paths) {
         bool any_found = false;
-        int result = ApplyTo(context, path, change, words.HasSwitch("S"), any_found);
+        int result =
+            ApplyTo(context, path, change,
+                    words.HasSwitch("S") ? Descend::IntoSubfolders : Descend::No, any_found);
         if (result == 0 && !any_found) {
             auto location = context.drives.Locate(path);
             context.Report({drives::ErrorCode::FileNotFound,

@@ -169,7 +169,7 @@ int RunDir(CommandContext& context, const CommandWords& words) {
         return 1;
     }
     Pager pager(context, words.HasSwitch("P") ? context.terminal.Rows() - 1 : 0,
-                "Pulse una tecla para continuar . . ."_cp850.data(), false);
+                "Pulse una tecla para continuar . . ."_cp850.data(), PromptAfterKey::Keep);
     std::string header = VolumeHeader(folder.drive, *volume);
     for (size_t start = 0, end; (end = header.find('\n', start)) != std::string::npos;
          start = end + 1)

@@ -31,7 +31,8 @@ int RunMore(CommandContext& context, const CommandWords& words) {
         context.terminal.WriteLine("Uso: orden | more, o more archivo"_cp850);
         return 1;
     }
-    Pager pager(context, context.terminal.Rows() - 1, "-- Más --"_cp850.data(), true);
+    Pager pager(context, context.terminal.Rows() - 1, "-- Más --"_cp850.data(),
+                PromptAfterKey::Erase);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);

@@ -21,7 +21,8 @@ int RunVer(CommandContext& context, const CommandWords&) {
 int RunHelp(CommandContext& context, const CommandWords& words) {
     if (words.arguments.empty()) {
         // A screenful at a time: the list is longer than the screen.
-        Pager pager(context, context.terminal.Rows() - 1, "-- Más --"_cp850.data(), true);
+        Pager pager(context, context.terminal.Rows() - 1, "-- Más --"_cp850.data(),
+                    PromptAfterKey::Erase);
         std::string list = CommandList();
         for (size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos;
              start = end + 1)

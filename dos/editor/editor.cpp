@@ -164,10 +164,10 @@ void Editor::Do(Action action) {
             if (SettleChanges()) Open();
             break;
         case Action::Save:
-            (void)Save(!dos_path_);
+            (void)Save(dos_path_ ? SaveName::KeepCurrent : SaveName::Ask);
             break;
         case Action::SaveAs:
-            (void)Save(true);
+            (void)Save(SaveName::Ask);
             break;
         case Action::Exit:
             leaving_ = SettleChanges();
@@ -187,13 +187,13 @@ void Editor::Do(Action action) {
         case Action::Find:
             if (auto text = AskText(keys_, "Buscar", "Texto que desea buscar:", last_search_)) {
                 last_search_ = *text;
-                if (!buffer_.Find(last_search_, true))
+                if (!buffer_.Find(last_search_, LetterCase::Ignore))
                     ShowMessage(keys_, "No se encontró el texto"_cp850);
             }
             break;
         case Action::FindAgain:
             if (last_search_.empty()) return Do(Action::Find);
-            if (!buffer_.Find(last_search_, true))
+            if (!buffer_.Find(last_search_, LetterCase::Ignore))
                 ShowMessage(keys_, "No se encontró el texto"_cp850);
             break;
     }
@@ -206,13 +206,13 @@ bool Editor::SettleChanges() {
         keys_,
         "¿Guardar los cambios de "_cp850.data() + Title() + "? (Sí/No/Cancelar)"_cp850.data(),
         "SNC");
-    if (answer == 'S') return Save(!dos_path_);
+    if (answer == 'S') return Save(dos_path_ ? SaveName::KeepCurrent : SaveName::Ask);
     return answer == 'N';
 }
 
-bool Editor::Save(bool ask_name) {
+bool Editor::Save(SaveName name) {
     std::string path = dos_path_.value_or("");
-    if (ask_name) {
+    if (name == SaveName::Ask) {
         auto typed = AskText(keys_, "Guardar como", "Nombre del archivo:", path);
         if (!typed || typed->empty()) return false;
         path = *typed;

@@ -22,12 +22,14 @@ public:
 
 private:
     enum class Action { New, Open, Save, SaveAs, Exit, Cut, Copy, Paste, Find, FindAgain };
+    // Whether saving keeps the file's current name or asks for one.
+    enum class SaveName { KeepCurrent, Ask };
 
     void HandleKey(KeyPress key);
     void Do(Action action);
     // Asks about unsaved changes; false when the person cancelled.
     bool SettleChanges();
-    bool Save(bool ask_name);
+    bool Save(SaveName name);
     void Open();
     std::string Title() const;
 

@@ -182,9 +182,11 @@ void TextBuffer::InsertText(std::string_view text) {
     overwrite_ = saved_overwrite;
 }
 
-bool TextBuffer::Find(std::string_view text, bool ignore_case) {
+bool TextBuffer::Find(std::string_view text, LetterCase letter_case) {
     if (text.empty()) return false;
-    auto fold = [&](std::string s) { return ignore_case ? drives::UpperDos(s) : s; };
+    auto fold = [&](std::string s) {
+        return letter_case == LetterCase::Ignore ? drives::UpperDos(s) : s;
+    };
     std::string wanted = fold(std::string(text));
     // From just after the cursor (or the current match) to the end, then from the start.
     for (size_t step = 0; step <= lines_.size(); ++step) {

@@ -18,6 +18,9 @@ struct TextPosition {
     }
 };
 
+// Whether a search tells capitals from small letters.
+enum class LetterCase { Match, Ignore };
+
 class TextBuffer {
 public:
     TextBuffer() : lines_(1) {}
@@ -56,7 +59,7 @@ public:
     void InsertText(std::string_view text);  // "\n" starts a new line
 
     // The next place of `text` after the cursor, wrapping round to the start; selects it.
-    bool Find(std::string_view text, bool ignore_case);
+    bool Find(std::string_view text, LetterCase letter_case);
 
 private:
     void StartOrDropSelection(bool select);

@@ -46,7 +46,8 @@ private:
         copy_.Absorb(view);
         const console::ScreenView copy = copy_.View();
         std::string out;
-        frame_.Update(copy, console::terminal::LayoutFor(*copy.mode, rows_, columns_), false);
+        frame_.Update(copy, console::terminal::LayoutFor(*copy.mode, rows_, columns_),
+                      console::terminal::CellsToUpdate::Changed);
         writer_.Write(frame_, columns_, out);
         copy_.MarkShown();
         writes_.push_back(std::move(out));

@@ -15,6 +15,7 @@
 
 namespace {
 
+using console::terminal::CellsToUpdate;
 using console::terminal::ColourDepth;
 using console::terminal::LayoutFor;
 using console::terminal::TermColour;
@@ -154,7 +155,7 @@ TEST_F(TerminalScreenTest, AHandedOverScreenIsDrawnOverWithoutClearingUnlessTheL
         console::terminal::ScreenFrame frame(ColourDepth::Sixteen);
         console::terminal::ScreenWriter writer;
         writer.ForgetContent(same_layout ? layout : console::terminal::Layout{});
-        frame.Update(view, layout, true);
+        frame.Update(view, layout, CellsToUpdate::All);
         std::string out;
         writer.Write(frame, 80, out);
         EXPECT_EQ(out.find("\x1b[2J") != std::string::npos, !same_layout);
@@ -185,7 +186,7 @@ TEST_F(TerminalScreenTest, AnyTerminalSizeStaysInsideTheTerminal) {
                 EXPECT_LE(layout.top + layout.grid_rows, rows);
                 EXPECT_LE(layout.left + layout.grid_columns, columns);
                 console::terminal::ScreenFrame frame(ColourDepth::Indexed256);
-                frame.Update(view, layout, true);
+                frame.Update(view, layout, CellsToUpdate::All);
                 writer.Write(frame, columns, out);
                 for (size_t at = out.find("\x1b["); at != std::string::npos;
                      at = out.find("\x1b[", at + 1)) {

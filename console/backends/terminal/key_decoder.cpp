@@ -49,21 +49,22 @@ KeyDecoder::KeyDecoder(std::vector<KeySequence> described) : described_(std::mov
 
 void KeyDecoder::Feed(std::span<const uint8_t> bytes, std::vector<DecodedInput>& out) {
     held_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    while (!held_.empty() && DecodeOne(out, false) == Step::Done) {
+    while (!held_.empty() && DecodeOne(out, MoreBytes::MayFollow) == Step::Done) {
     }
 }
 
 void KeyDecoder::Flush(std::vector<DecodedInput>& out) {
     while (!held_.empty()) {
-        if (DecodeOne(out, true) == Step::NeedMore) break;  // only a paste waits past the delay
+        if (DecodeOne(out, MoreBytes::NoneComing) == Step::NeedMore)
+            break;  // only a paste waits past the delay
     }
 }
 
-KeyDecoder::Step KeyDecoder::DecodeOne(std::vector<DecodedInput>& out, bool quiet) {
+KeyDecoder::Step KeyDecoder::DecodeOne(std::vector<DecodedInput>& out, MoreBytes more) {
     if (in_paste_) return DecodePaste(out);
     uint8_t lead = uint8_t(held_[0]);
-    if (lead == kEsc) return DecodeEscape(out, quiet);
-    if (lead >= 0x80) return DecodeUtf8(out, quiet);
+    if (lead == kEsc) return DecodeEscape(out, more);
+    if (lead >= 0x80) return DecodeUtf8(out, more);
     Consume(1);
     EmitByte(lead, out);
     return Step::Done;
@@ -100,7 +101,8 @@ void KeyDecoder::EmitByte(uint8_t byte, std::vector<DecodedInput>& out) {
     }
 }
 
-KeyDecoder::Step KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out, bool quiet) {
+KeyDecoder::Step KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out, MoreBytes more) {
+    const bool quiet = more == MoreBytes::NoneComing;
     const std::string_view held = held_;
     auto escape_alone = [&] {
         Consume(1);
@@ -174,14 +176,14 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out, bool q
     return escape_alone();
 }
 
-KeyDecoder::Step KeyDecoder::DecodeUtf8(std::vector<DecodedInput>& out, bool quiet) {
+KeyDecoder::Step KeyDecoder::DecodeUtf8(std::vector<DecodedInput>& out, MoreBytes more) {
     const size_t length = Utf8Length(uint8_t(held_[0]));
     if (length == 0) {
         Consume(1);  // a stray continuation byte or an invalid lead
         return Step::Done;
     }
     if (held_.size() < length) {
-        if (!quiet) return Step::NeedMore;
+        if (more == MoreBytes::MayFollow) return Step::NeedMore;
         Consume(1);  // the rest never came
         return Step::Done;
     }

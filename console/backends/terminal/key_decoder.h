@@ -44,11 +44,14 @@ public:
 
 private:
     enum class Step { Done, NeedMore };
+    // Whether the rest of a sequence may still arrive, or the input went quiet (Flush) and what
+    // is held is all there is.
+    enum class MoreBytes { MayFollow, NoneComing };
     // Decodes one key from the front of held_, removing its bytes.
-    Step DecodeOne(std::vector<DecodedInput>& out, bool quiet);
-    Step DecodeEscape(std::vector<DecodedInput>& out, bool quiet);
+    Step DecodeOne(std::vector<DecodedInput>& out, MoreBytes more);
+    Step DecodeEscape(std::vector<DecodedInput>& out, MoreBytes more);
     Step DecodePaste(std::vector<DecodedInput>& out);
-    Step DecodeUtf8(std::vector<DecodedInput>& out, bool quiet);
+    Step DecodeUtf8(std::vector<DecodedInput>& out, MoreBytes more);
     void EmitByte(uint8_t byte, std::vector<DecodedInput>& out);
     void Consume(size_t count) { held_.erase(0, count); }
 

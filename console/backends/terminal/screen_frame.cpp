@@ -19,7 +19,8 @@ char32_t GlyphOf(uint8_t character) {
 
 }  // namespace
 
-void ScreenFrame::Update(const ScreenView& view, const Layout& layout, bool everything) {
+void ScreenFrame::Update(const ScreenView& view, const Layout& layout, CellsToUpdate cells) {
+    bool everything = cells == CellsToUpdate::All;
     const ModeInfo& mode = *view.mode;
     if (layout != layout_ || view.mode_changed || cells_.empty() || mode_info_ != view.mode) {
         mode_info_ = view.mode;

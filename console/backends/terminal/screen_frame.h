@@ -18,13 +18,15 @@ struct TermCell {
     bool operator==(const TermCell&) const = default;
 };
 
+// Which cells an update looks at: those the view marks as changed, or all (a new layout).
+enum class CellsToUpdate { Changed, All };
+
 class ScreenFrame {
 public:
     explicit ScreenFrame(ColourDepth depth) : depth_(depth) {}
 
-    // Brings the cells up to date with the view: all of them when `everything` (a new layout),
-    // else those the view marks as changed.
-    void Update(const ScreenView& view, const Layout& layout, bool everything);
+    // Brings the cells up to date with the view; a new layout or mode updates them all.
+    void Update(const ScreenView& view, const Layout& layout, CellsToUpdate cells);
 
     const Layout& layout() const { return layout_; }
     const std::vector<TermCell>& cells() const { return cells_; }

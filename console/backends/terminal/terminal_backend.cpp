@@ -67,14 +67,14 @@ public:
 
     WaitOutcome WaitForInput(double deadline, WaitKind kind, KeySink& sink) override {
         ResumeIfHandedOver();
-        return Wait(deadline, sink, true) ? WaitOutcome::Input : WaitOutcome::Timeout;
+        return Wait(deadline, sink, WaitEnds::OnInput) ? WaitOutcome::Input : WaitOutcome::Timeout;
     }
 
     void WaitForNextFrame(const ScreenView& view, KeySink& sink) override {
         ResumeIfHandedOver();
         copy_.Absorb(view);
         const double tick = (std::floor(Now() / kFrameSeconds) + 1) * kFrameSeconds;
-        Wait(tick, sink, false);
+        Wait(tick, sink, WaitEnds::AtDeadline);
         Draw();
     }
 
@@ -127,7 +127,7 @@ private:
                 return;
             too_small_shown_ = false;
             force_draw_ = false;
-            frame_.Update(view, layout, false);
+            frame_.Update(view, layout, CellsToUpdate::Changed);
             writer_.Write(frame_, columns_, out);
             copy_.MarkShown();
         }
@@ -145,11 +145,13 @@ private:
         return copy_.HasChanges() || force_draw_;
     }
 
+    enum class WaitEnds { AtDeadline, OnInput };
     // Waits until `deadline`, drawing when a frame is due and handing keys to the sink. With
-    // `return_on_input`, returns true as soon as keys (or a break or quit request) came. While
+    // WaitEnds::OnInput, returns true as soon as keys (or a break or quit request) came. While
     // the terminal is too small the program waits for a resize: keys are dropped, since no
     // one can see what they would act on, and the deadline doesn't end the wait.
-    bool Wait(double deadline, KeySink& sink, bool return_on_input) {
+    bool Wait(double deadline, KeySink& sink, WaitEnds ends) {
+        const bool return_on_input = ends == WaitEnds::OnInput;
         if (!early_input_.empty()) {
             bool delivered = Deliver(early_input_, sink);
             early_input_.clear();

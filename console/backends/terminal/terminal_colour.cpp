@@ -61,7 +61,10 @@ uint8_t Nearest16(Rgb8 rgb) {
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-void AppendColour(std::string& out, TermColour colour, bool foreground) {
+enum class ColourPlane { Foreground, Background };
+
+void AppendColour(std::string& out, TermColour colour, ColourPlane plane) {
+    const bool foreground = plane == ColourPlane::Foreground;
     switch (colour.kind) {
         case TermColour::Kind::Own16: {
             int base = colour.index < 8 ? (foreground ? 30 : 40) : (foreground ? 90 : 100);
@@ -118,9 +121,9 @@ TermColour NearestColour(Rgb8 rgb, ColourDepth depth) {
 void AppendSgr(std::string& out, const TermColour* foreground, const TermColour* background) {
     if (!foreground && !background) return;
     out += "\x1b[";
-    if (foreground) AppendColour(out, *foreground, true);
+    if (foreground) AppendColour(out, *foreground, ColourPlane::Foreground);
     if (foreground && background) out += ';';
-    if (background) AppendColour(out, *background, false);
+    if (background) AppendColour(out, *background, ColourPlane::Background);
     out += 'm';
 }
 
