@@ -52,21 +52,28 @@ constexpr std::optional<uint8_t> FromUnicode(char32_t c) {
     return std::nullopt;
 }
 
+// Bytes a UTF-8 sequence with this lead byte takes: 1 to 4, or 0 for a byte that can't lead
+// one (a continuation byte, 0xF8 and above).
+constexpr size_t Utf8SequenceLength(uint8_t lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x06) return 2;
+    if ((lead >> 4) == 0x0E) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 0;
+}
+
 // Decodes one UTF-8 sequence at text[pos], advancing pos; a malformed byte gives U+FFFD.
 constexpr char32_t DecodeUtf8(std::string_view text, size_t& pos) {
     auto byte = [&](size_t i) { return uint8_t(text[i]); };
     uint8_t lead = byte(pos);
-    int extra = lead < 0x80         ? 0
-                : (lead >> 5) == 6  ? 1
-                : (lead >> 4) == 14 ? 2
-                : (lead >> 3) == 30 ? 3
-                                    : -1;
-    if (extra < 0 || (extra > 0 && pos + extra >= text.size())) {
+    const size_t length = Utf8SequenceLength(lead);
+    if (length == 0 || pos + length > text.size()) {
         ++pos;
         return U'\uFFFD';
     }
+    const size_t extra = length - 1;
     char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
+    for (size_t i = 1; i <= extra; ++i) {
         uint8_t b = byte(pos + i);
         if ((b & 0xC0) != 0x80) {
             ++pos;

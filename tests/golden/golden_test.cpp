@@ -58,4 +58,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenScreens, ::testing::ValuesIn(GoldenCases()
                              return name;
                          });
 
+// A byte that can't start a UTF-8 sequence is one cell, so the carets stay under the cells
+// that differ.
+TEST(GoldenDiff, AStrayByteIsOneCell) {
+    const std::string stray = "\x80";
+    golden::ScreenText expected{"mode 9 rows 1 cols 80", {"a" + stray + "bcd"}, {"0"}, {"0"}};
+    golden::ScreenText actual = expected;
+    actual.text[0] = "a" + stray + "bcX";
+    const std::string diff = golden::DiffScreens(expected, actual);
+    // The caret line starts under the first cell, 12 columns in; only the fifth cell differs.
+    EXPECT_TRUE(diff.ends_with("\n" + std::string(12, ' ') + "    ^\n")) << diff;
+}
+
 }  // namespace

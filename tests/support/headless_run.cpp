@@ -14,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cp850/cp850.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -72,7 +74,8 @@ std::vector<std::string> Characters(const std::string& line) {
     std::vector<std::string> out;
     for (size_t i = 0; i < line.size();) {
         uint8_t lead = uint8_t(line[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+        // A byte that can't lead a sequence is a cell of its own.
+        size_t length = std::max<size_t>(1, cp850::Utf8SequenceLength(lead));
         out.push_back(line.substr(i, length));
         i += length;
     }

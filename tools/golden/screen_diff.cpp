@@ -1,7 +1,10 @@
 #include "tools/golden/screen_diff.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "cp850/cp850.h"
 
 namespace golden {
 
@@ -12,7 +15,8 @@ std::vector<std::string> Cells(const std::string& line) {
     std::vector<std::string> cells;
     for (size_t i = 0; i < line.size();) {
         uint8_t lead = uint8_t(line[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+        // A byte that can't lead a sequence is a cell of its own.
+        size_t length = std::max<size_t>(1, cp850::Utf8SequenceLength(lead));
         cells.push_back(line.substr(i, length));
         i += length;
     }

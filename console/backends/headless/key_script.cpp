@@ -58,15 +58,11 @@ std::optional<ScriptKey> KeyScript::Next() {
             return next;
         }
         if (c != '{') {
-            // A UTF-8 character: its lead byte tells how many continuation bytes follow.
+            // A UTF-8 character: its lead byte tells how many continuation bytes follow; a
+            // byte that can't lead one stands alone.
             std::string utf8(1, c);
-            uint8_t lead = uint8_t(c);
-            int extra = lead < 0x80         ? 0
-                        : (lead >> 5) == 6  ? 1
-                        : (lead >> 4) == 14 ? 2
-                        : (lead >> 3) == 30 ? 3
-                                            : 0;
-            for (int i = 0; i < extra; ++i)
+            const size_t length = cp850::Utf8SequenceLength(uint8_t(c));
+            for (size_t i = 1; i < length; ++i)
                 if (auto more = Byte()) utf8 += *more;
             size_t pos = 0;
             auto code = cp850::FromUnicode(cp850::DecodeUtf8(utf8, pos));

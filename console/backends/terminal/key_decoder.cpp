@@ -17,15 +17,6 @@ constexpr size_t kMaxSequence = 32;
 
 DecodedInput Key(KeyPress key) { return {DecodedInput::Kind::Key, key}; }
 
-// Bytes a UTF-8 sequence with this lead byte takes, 0 for a byte that can't lead one.
-size_t Utf8Length(uint8_t lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x06) return 2;
-    if ((lead >> 4) == 0x0E) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 0;
-}
-
 // The CP850 key of a character beyond ASCII; characters CP850 lacks, and the pictures of
 // control codes, give no key.
 std::optional<uint8_t> Cp850Key(char32_t c) {
@@ -177,7 +168,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out, MoreBy
 }
 
 KeyDecoder::Step KeyDecoder::DecodeUtf8(std::vector<DecodedInput>& out, MoreBytes more) {
-    const size_t length = Utf8Length(uint8_t(held_[0]));
+    const size_t length = cp850::Utf8SequenceLength(uint8_t(held_[0]));
     if (length == 0) {
         Consume(1);  // a stray continuation byte or an invalid lead
         return Step::Done;
@@ -215,7 +206,7 @@ KeyDecoder::Step KeyDecoder::DecodePaste(std::vector<DecodedInput>& out) {
     while (pos < usable) {
         const uint8_t byte = uint8_t(held_[pos]);
         if (byte >= 0x80) {
-            const size_t length = Utf8Length(byte);
+            const size_t length = cp850::Utf8SequenceLength(byte);
             if (length > 1 && pos + length > usable && end == std::string::npos)
                 break;  // the rest comes later
             char32_t c = U'\uFFFD';
