@@ -31,14 +31,24 @@ struct CommandContext {
     // Gives a file or folder just made the DOS clock's time.
     void StampWithDosClock(const std::filesystem::path& host_path) const;
 
-    // Prints the error's message on a line of its own.
-    void Report(const drives::Error& error) { terminal.WriteLine(drives::MessageFor(error)); }
+    // Prints the error's message on a line of its own; nothing when it has been printed already.
+    void Report(const drives::Error& error) {
+        if (error.code != drives::ErrorCode::Reported)
+            terminal.WriteLine(drives::MessageFor(error));
+    }
     // Asks a question that takes one of `answers` (upper case, e.g. "SN"); Enter alone takes
     // nothing. Returns the upper-case answer, or 0 when Ctrl+C cancelled.
     char Ask(std::string_view question, std::string_view answers);
 };
 
-// 0 when the command did its work, 1 when it failed (the message has been printed).
-using CommandFunction = int (*)(CommandContext&, const CommandWords&);
+// A command gives back Success, or the failure the dispatcher then prints from the message
+// table.
+using CommandFunction = drives::Status (*)(CommandContext&, const CommandWords&);
+
+// A failure the command has printed already, in words of its own.
+inline drives::Status AlreadyReported() { return drives::Error{drives::ErrorCode::Reported, {}}; }
+
+// What a line gives back, as DOS's ERRORLEVEL would: 0 when it did its work, 1 when it failed.
+inline int ExitStatus(const drives::Status& status) { return status ? 0 : 1; }
 
 }  // namespace dos

@@ -1,12 +1,11 @@
 #include "dos/run_line.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 
 #include "cp850/cp850.h"
 #include "dos/buffer_terminal.h"
-#include "dos/command_help.h"
+#include "dos/commands/command_table.h"
 #include "dos/commands/commands.h"
 #include "dos/redirection.h"
 #include "drives/dos_names.h"
@@ -14,51 +13,6 @@
 namespace dos {
 
 namespace {
-
-struct CommandEntry {
-    std::string_view name;
-    CommandFunction run;
-};
-
-constexpr std::array kCommands = {
-    CommandEntry{"ATTRIB", RunAttrib},
-    CommandEntry{"CD", RunChangeDirectory},
-    CommandEntry{"CHDIR", RunChangeDirectory},
-    CommandEntry{"CLS", RunCls},
-    CommandEntry{"COPY", RunCopy},
-    CommandEntry{"DATE", RunDate},
-    CommandEntry{"DEL", RunDelete},
-    CommandEntry{"DELTREE", RunDeltree},
-    CommandEntry{"DIR", RunDir},
-    CommandEntry{"DISKCOPY", RunDiskcopy},
-    CommandEntry{"ECHO", RunEcho},
-    CommandEntry{"EDIT", RunEdit},
-    CommandEntry{"ERASE", RunDelete},
-    CommandEntry{"EXIT", RunExit},
-    CommandEntry{"FORMAT", RunFormat},
-    CommandEntry{"HELP", RunHelp},
-    CommandEntry{"LABEL", RunLabel},
-    CommandEntry{"MD", RunMakeDirectory},
-    CommandEntry{"MKDIR", RunMakeDirectory},
-    CommandEntry{"MORE", RunMore},
-    CommandEntry{"MOVE", RunMove},
-    CommandEntry{"RD", RunRemoveDirectory},
-    CommandEntry{"REN", RunRename},
-    CommandEntry{"RENAME", RunRename},
-    CommandEntry{"RMDIR", RunRemoveDirectory},
-    CommandEntry{"TIME", RunTime},
-    CommandEntry{"TYPE", RunType},
-    CommandEntry{"UNFORMAT", RunUnformat},
-    CommandEntry{"VER", RunVer},
-    CommandEntry{"VOL", RunVol},
-};
-
-CommandFunction FindCommand(std::string_view verb) {
-    std::string upper = drives::UpperDos(verb);
-    for (const CommandEntry& entry : kCommands)
-        if (entry.name == upper) return entry.run;
-    return nullptr;
-}
 
 // Whether the first word names a program file on a drive: the interpreter never starts one.
 bool NamesProgramFile(const drives::DriveMap& drives, const std::string& word) {
@@ -83,24 +37,24 @@ bool NamesProgramFile(const drives::DriveMap& drives, const std::string& word) {
     return false;
 }
 
-int RunOne(CommandContext& context, const CommandWords& words) {
+drives::Status RunOne(CommandContext& context, const CommandWords& words) {
     if (words.verb.size() == 2 && words.verb[1] == ':' &&
         words.tail.find_first_not_of(' ') == std::string::npos)
         return RunChangeDrive(context, words);
-    if (CommandFunction run = FindCommand(words.verb)) {
+    if (const CommandRow* command = FindCommand(words.verb)) {
         if (words.HasSwitch("?")) {
-            context.terminal.WriteLine(CommandHelp(drives::UpperDos(words.verb)));
-            return 0;
+            context.terminal.WriteLine(command->help);
+            return drives::Success();
         }
-        return run(context, words);
+        return command->run(context, words);
     }
     if (NamesProgramFile(context.drives, words.first_word)) {
         context.terminal.WriteLine(
             "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí"_cp850);
-        return 1;
+        return AlreadyReported();
     }
     context.terminal.WriteLine("Comando o nombre de archivo no válido"_cp850);
-    return 1;
+    return AlreadyReported();
 }
 
 }  // namespace
@@ -143,7 +97,9 @@ int RunLine(CommandContext& context, std::string_view line) {
                             has_input ? &input : nullptr, context.interactive};
         step.clock = context.clock;
         step.echo_off = context.echo_off;
-        result = RunOne(step, words);
+        drives::Status status = RunOne(step, words);
+        if (!status) step.Report(status.error());
+        result = ExitStatus(status);
         context.exit_requested = context.exit_requested || step.exit_requested;
         context.echo_off = step.echo_off;
         piped = buffer.text();

@@ -41,6 +41,23 @@ std::string MessageFor(const Error& error) {
         case ErrorCode::HostError:
             text = "Error del sistema"_cp850;
             break;
+        case ErrorCode::MissingParameter:
+            text = "Falta un parámetro obligatorio"_cp850;
+            break;
+        case ErrorCode::MissingDrive:
+            text = "Falta un parámetro obligatorio: la unidad"_cp850;
+            break;
+        case ErrorCode::TooManyParameters:
+            text = "Demasiados parámetros"_cp850;
+            break;
+        case ErrorCode::InvalidParameter:
+            text = "Parámetro no válido"_cp850;
+            break;
+        case ErrorCode::InvalidSwitch:
+            text = "Modificador no válido"_cp850;
+            break;
+        case ErrorCode::Reported:
+            break;
     }
     std::string message(text);
     if (!error.detail.empty()) message += " - " + error.detail;

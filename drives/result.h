@@ -20,6 +20,14 @@ enum class ErrorCode {
     AlreadyExists,  // a file or folder of that name is there already
     NotEmpty,       // a folder that still holds entries
     HostError,      // any other failure of the host; detail says which
+    // How a command line was written:
+    MissingParameter,   // fewer arguments than the command needs
+    MissingDrive,       // a command that works on a disk was given none
+    TooManyParameters,  // more arguments than the command takes
+    InvalidParameter,   // detail: the argument
+    InvalidSwitch,      // detail: the switch, with its "/"
+    // The command has printed what went wrong in its own words; nothing more is said.
+    Reported,
 };
 
 struct Error {

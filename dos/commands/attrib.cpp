@@ -27,17 +27,14 @@ std::string ListingLine(uint8_t attributes, const std::string& dos_text) {
 enum class Descend { No, IntoSubfolders };
 
 // Applies the change to every entry the path names, descending into folders with /S.
-int ApplyTo(CommandContext& context, const std::string& path, const AttributeChange& change,
-            Descend descend, bool& any_found) {
+drives::Status ApplyTo(CommandContext& context, const std::string& path,
+                       const AttributeChange& change, Descend descend, bool& any_found) {
     MatchRequest request;
     request.include_hidden = true;
     request.include_directories = !drives::HasWildcards(path) && !path.empty();
     request.folder_means_contents = false;
     auto match = MatchEntries(context.drives, path.empty() ? "*.*" : path, request);
-    if (!match) {
-        context.Report(match.error());
-        return 1;
-    }
+    if (!match) return match.error();
     int failures = 0;
     for (const MatchedEntry& entry : match->entries) {
         any_found = true;
@@ -64,21 +61,25 @@ int ApplyTo(CommandContext& context, const std::string& path, const AttributeCha
         if (subfolders) {
             for (const MatchedEntry& entry : subfolders->entries) {
                 if (!entry.is_directory) continue;
-                if (context.terminal.TakeBreakRequest()) return 1;
+                if (context.terminal.TakeBreakRequest()) return AlreadyReported();
                 drives::DosLocation below = where;
                 below.components.push_back(entry.dos_name);
-                failures +=
+                drives::Status applied =
                     ApplyTo(context, drives::DriveMap::ToDosText(below) + "\\" + match->pattern,
                             change, Descend::IntoSubfolders, any_found);
+                if (!applied) {
+                    context.Report(applied.error());
+                    ++failures;
+                }
             }
         }
     }
-    return failures ? 1 : 0;
+    return failures ? AlreadyReported() : drives::Success();
 }
 
 }  // namespace
 
-int RunAttrib(CommandContext& context, const CommandWords& words) {
+drives::Status RunAttrib(CommandContext& context, const CommandWords& words) {
     AttributeChange change;
     std::vector<std::string> paths;
     for (const std::string& argument : words.arguments) {
@@ -98,10 +99,7 @@ int RunAttrib(CommandContext& context, const CommandWords& words) {
                     bit = drives::kHidden;
                     break;
             }
-            if (bit == 0) {
-                context.terminal.WriteLine("Parámetro no válido - "_cp850.data() + argument);
-                return 1;
-            }
+            if (bit == 0) return drives::Error{drives::ErrorCode::InvalidParameter, argument};
             (argument[0] == '+' ? change.set : change.clear) |= bit;
             (argument[0] == '+' ? change.clear : change.set) &= uint8_t(~bit);
         } else {
@@ -109,27 +107,26 @@ int RunAttrib(CommandContext& context, const CommandWords& words) {
         }
     }
     for (const std::string& s : words.switches) {
-        if (s != "S") {
-            context.terminal.WriteLine("Modificador no válido - /"_cp850.data() + s);
-            return 1;
-        }
+        if (s != "S") return drives::Error{drives::ErrorCode::InvalidSwitch, "/" + s};
     }
     if (paths.empty()) paths.emplace_back();
     int failures = 0;
     for (const std::string& path : paths) {
         bool any_found = false;
-        int result =
+        drives::Status applied =
             ApplyTo(context, path, change,
                     words.HasSwitch("S") ? Descend::IntoSubfolders : Descend::No, any_found);
-        if (result == 0 && !any_found) {
+        if (!applied) {
+            context.Report(applied.error());
+            ++failures;
+        } else if (!any_found) {
             auto location = context.drives.Locate(path);
             context.Report({drives::ErrorCode::FileNotFound,
                             location ? drives::DriveMap::ToDosText(*location) : path});
-            result = 1;
+            ++failures;
         }
-        failures += result;
     }
-    return failures ? 1 : 0;
+    return failures ? AlreadyReported() : drives::Success();
 }
 
 }  // namespace dos

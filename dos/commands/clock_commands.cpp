@@ -38,19 +38,19 @@ bool NoClock(CommandContext& context) {
 
 }  // namespace
 
-int RunTime(CommandContext& context, const CommandWords& words) {
-    if (NoClock(context)) return 1;
+drives::Status RunTime(CommandContext& context, const CommandWords& words) {
+    if (NoClock(context)) return AlreadyReported();
     if (words.arguments.empty())
         context.terminal.WriteLine("La hora actual es "_cp850.data() +
                                    TimeText(context.clock->Now()));
     auto time = ValueFromLineOrAsk<TimeOfDay>(context, words, "Escriba la nueva hora: "_cp850,
                                               "Hora no válida"_cp850, ParseTime);
     if (time) context.clock->SetTime(*time);
-    return 0;
+    return drives::Success();
 }
 
-int RunDate(CommandContext& context, const CommandWords& words) {
-    if (NoClock(context)) return 1;
+drives::Status RunDate(CommandContext& context, const CommandWords& words) {
+    if (NoClock(context)) return AlreadyReported();
     if (words.arguments.empty())
         context.terminal.WriteLine("La fecha actual es "_cp850.data() +
                                    DateText(context.clock->Today()));
@@ -58,7 +58,7 @@ int RunDate(CommandContext& context, const CommandWords& words) {
                                                  "Escriba la nueva fecha (dd-mm-aa): "_cp850,
                                                  "Fecha no válida"_cp850, ParseDate);
     if (date) context.clock->SetDate(*date);
-    return 0;
+    return drives::Success();
 }
 
 }  // namespace dos

@@ -1,22 +1,21 @@
 #pragma once
 // Small checks that several commands share.
 
-#include "cp850/cp850.h"
+#include <cstddef>
+
 #include "dos/command_context.h"
 
 namespace dos {
 
-// Prints DOS's complaint when fewer than `needed` arguments were given.
-inline bool MissingParameter(CommandContext& context, const CommandWords& words, size_t needed) {
-    if (words.arguments.size() >= needed) return false;
-    context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
-    return true;
-}
-
-inline bool TooManyParameters(CommandContext& context, const CommandWords& words, size_t allowed) {
-    if (words.arguments.size() <= allowed) return false;
-    context.terminal.WriteLine("Demasiados parámetros"_cp850);
-    return true;
+// Whether the line gave at least `needed` and at most `allowed` arguments; the usage error
+// otherwise.
+inline drives::Status CheckArgumentCount(const CommandWords& words, size_t needed,
+                                         size_t allowed = SIZE_MAX) {
+    if (words.arguments.size() < needed)
+        return drives::Error{drives::ErrorCode::MissingParameter, {}};
+    if (words.arguments.size() > allowed)
+        return drives::Error{drives::ErrorCode::TooManyParameters, {}};
+    return drives::Success();
 }
 
 }  // namespace dos

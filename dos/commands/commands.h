@@ -5,31 +5,31 @@
 
 namespace dos {
 
-int RunAttrib(CommandContext& context, const CommandWords& words);
-int RunCopy(CommandContext& context, const CommandWords& words);
-int RunRename(CommandContext& context, const CommandWords& words);
-int RunMove(CommandContext& context, const CommandWords& words);
-int RunDelete(CommandContext& context, const CommandWords& words);
-int RunDir(CommandContext& context, const CommandWords& words);
-int RunMore(CommandContext& context, const CommandWords& words);
-int RunMakeDirectory(CommandContext& context, const CommandWords& words);
-int RunRemoveDirectory(CommandContext& context, const CommandWords& words);
-int RunDeltree(CommandContext& context, const CommandWords& words);
-int RunTime(CommandContext& context, const CommandWords& words);
-int RunDate(CommandContext& context, const CommandWords& words);
-int RunFormat(CommandContext& context, const CommandWords& words);
-int RunUnformat(CommandContext& context, const CommandWords& words);
-int RunDiskcopy(CommandContext& context, const CommandWords& words);
-int RunLabel(CommandContext& context, const CommandWords& words);
-int RunEdit(CommandContext& context, const CommandWords& words);
-int RunVer(CommandContext& context, const CommandWords& words);
-int RunHelp(CommandContext& context, const CommandWords& words);
-int RunEcho(CommandContext& context, const CommandWords& words);
-int RunCls(CommandContext& context, const CommandWords& words);
-int RunExit(CommandContext& context, const CommandWords& words);
-int RunChangeDirectory(CommandContext& context, const CommandWords& words);
-int RunChangeDrive(CommandContext& context, const CommandWords& words);
-int RunVol(CommandContext& context, const CommandWords& words);
-int RunType(CommandContext& context, const CommandWords& words);
+drives::Status RunAttrib(CommandContext& context, const CommandWords& words);
+drives::Status RunCopy(CommandContext& context, const CommandWords& words);
+drives::Status RunRename(CommandContext& context, const CommandWords& words);
+drives::Status RunMove(CommandContext& context, const CommandWords& words);
+drives::Status RunDelete(CommandContext& context, const CommandWords& words);
+drives::Status RunDir(CommandContext& context, const CommandWords& words);
+drives::Status RunMore(CommandContext& context, const CommandWords& words);
+drives::Status RunMakeDirectory(CommandContext& context, const CommandWords& words);
+drives::Status RunRemoveDirectory(CommandContext& context, const CommandWords& words);
+drives::Status RunDeltree(CommandContext& context, const CommandWords& words);
+drives::Status RunTime(CommandContext& context, const CommandWords& words);
+drives::Status RunDate(CommandContext& context, const CommandWords& words);
+drives::Status RunFormat(CommandContext& context, const CommandWords& words);
+drives::Status RunUnformat(CommandContext& context, const CommandWords& words);
+drives::Status RunDiskcopy(CommandContext& context, const CommandWords& words);
+drives::Status RunLabel(CommandContext& context, const CommandWords& words);
+drives::Status RunEdit(CommandContext& context, const CommandWords& words);
+drives::Status RunVer(CommandContext& context, const CommandWords& words);
+drives::Status RunHelp(CommandContext& context, const CommandWords& words);
+drives::Status RunEcho(CommandContext& context, const CommandWords& words);
+drives::Status RunCls(CommandContext& context, const CommandWords& words);
+drives::Status RunExit(CommandContext& context, const CommandWords& words);
+drives::Status RunChangeDirectory(CommandContext& context, const CommandWords& words);
+drives::Status RunChangeDrive(CommandContext& context, const CommandWords& words);
+drives::Status RunVol(CommandContext& context, const CommandWords& words);
+drives::Status RunType(CommandContext& context, const CommandWords& words);
 
 }  // namespace dos

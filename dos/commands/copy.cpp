@@ -39,15 +39,12 @@ std::vector<std::string> SplitPlus(const std::string& text) {
 
 }  // namespace
 
-int RunCopy(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty()) {
-        context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
-        return 1;
-    }
+drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) return drives::Error{drives::ErrorCode::MissingParameter, {}};
     if (words.arguments.size() > 2) {
-        context.terminal.WriteLine("Demasiados parámetros"_cp850);
+        context.Report({drives::ErrorCode::TooManyParameters, {}});
         PrintCount(context, 0);
-        return 1;
+        return AlreadyReported();
     }
     std::vector<std::string> source_texts = SplitPlus(words.arguments[0]);
     bool listed = source_texts.size() > 1;
@@ -58,14 +55,14 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         if (!match) {
             context.Report(match.error());
             PrintCount(context, 0);
-            return 1;
+            return AlreadyReported();
         }
         if (match->entries.empty()) {
             auto location = context.drives.Locate(text);
             context.Report(
                 {drives::ErrorCode::FileNotFound, drives::DriveMap::ToDosText(*location)});
             PrintCount(context, 0);
-            return 1;
+            return AlreadyReported();
         }
         // A folder named alone stands for "*.*": its files are listed as with wildcards.
         listed = listed || drives::HasWildcards(match->pattern);
@@ -75,7 +72,7 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
     }
     if (sources.empty()) {
         context.terminal.WriteLine("Error de sintaxis"_cp850);
-        return 1;
+        return AlreadyReported();
     }
 
     auto destination =
@@ -83,13 +80,13 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
     if (!destination) {
         context.Report(destination.error());
         PrintCount(context, 0);
-        return 1;
+        return AlreadyReported();
     }
     if (!destination->is_folder && !drives::HasWildcards(destination->name) &&
         !drives::IsValidDosName(destination->name)) {
         context.Report({drives::ErrorCode::InvalidName, destination->name});
         PrintCount(context, 0);
-        return 1;
+        return AlreadyReported();
     }
     bool join =
         sources.size() > 1 && !destination->is_folder && !drives::HasWildcards(destination->name);
@@ -161,7 +158,7 @@ int RunCopy(CommandContext& context, const CommandWords& words) {
         ++copied;
     }
     PrintCount(context, copied);
-    return copied == int(groups.size()) ? 0 : 1;
+    return copied == int(groups.size()) ? drives::Success() : AlreadyReported();
 }
 
 }  // namespace dos

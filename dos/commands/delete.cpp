@@ -12,13 +12,10 @@ namespace fs = std::filesystem;
 
 namespace dos {
 
-int RunDelete(CommandContext& context, const CommandWords& words) {
-    if (MissingParameter(context, words, 1) || TooManyParameters(context, words, 1)) return 1;
+drives::Status RunDelete(CommandContext& context, const CommandWords& words) {
+    if (drives::Status counted = CheckArgumentCount(words, 1, 1); !counted) return counted;
     auto match = MatchEntries(context.drives, words.arguments[0], {});
-    if (!match) {
-        context.Report(match.error());
-        return 1;
-    }
+    if (!match) return match.error();
     // A hidden or system file is out of del's reach even when named whole.
     std::erase_if(match->entries, [](const MatchedEntry& e) {
         return (e.attributes & (drives::kHidden | drives::kSystem)) != 0;
@@ -27,22 +24,19 @@ int RunDelete(CommandContext& context, const CommandWords& words) {
     if (drives::MatchesEverything(match->pattern) && !ask_each) {
         context.terminal.WriteLine("Se eliminarán todos los archivos del directorio."_cp850);
         char answer = context.Ask("¿Está seguro (S/N)? "_cp850, "SN");
-        if (answer != 'S') return 0;
+        if (answer != 'S') return drives::Success();
     }
-    if (match->entries.empty()) {
-        context.Report({drives::ErrorCode::FileNotFound, {}});
-        return 1;
-    }
+    if (match->entries.empty()) return drives::Error{drives::ErrorCode::FileNotFound, {}};
     int failures = 0;
     for (const MatchedEntry& entry : match->entries) {
         if (context.terminal.TakeBreakRequest()) {
             context.terminal.WriteLine("^C");
-            return 1;
+            return AlreadyReported();
         }
         std::string dos_text = EntryDosText(*match, entry);
         if (ask_each) {
             char answer = context.Ask(dos_text + ",    ¿Eliminar (S/N)? "_cp850.data(), "SN");
-            if (answer == 0) return 1;
+            if (answer == 0) return AlreadyReported();
             if (answer != 'S') continue;
         }
         if (entry.attributes & drives::kReadOnly) {
@@ -56,7 +50,7 @@ int RunDelete(CommandContext& context, const CommandWords& words) {
             ++failures;
         }
     }
-    return failures ? 1 : 0;
+    return failures ? AlreadyReported() : drives::Success();
 }
 
 }  // namespace dos

@@ -118,17 +118,12 @@ private:
 
 }  // namespace
 
-int RunDir(CommandContext& context, const CommandWords& words) {
+drives::Status RunDir(CommandContext& context, const CommandWords& words) {
     for (const std::string& s : words.switches) {
-        if (s != "S" && s != "W" && s != "P") {
-            context.terminal.WriteLine("Modificador no válido - /"_cp850.data() + s);
-            return 1;
-        }
+        if (s != "S" && s != "W" && s != "P")
+            return drives::Error{drives::ErrorCode::InvalidSwitch, "/" + s};
     }
-    if (words.arguments.size() > 1) {
-        context.terminal.WriteLine("Demasiados parámetros"_cp850);
-        return 1;
-    }
+    if (words.arguments.size() > 1) return drives::Error{drives::ErrorCode::TooManyParameters, {}};
     std::string text = words.arguments.empty() ? "" : words.arguments[0];
     // ".TXT" stands for "*.TXT".
     size_t name_start =
@@ -138,19 +133,13 @@ int RunDir(CommandContext& context, const CommandWords& words) {
         text.compare(name_start, std::string::npos, "..") != 0)
         text.insert(name_start, 1, '*');
     auto location = context.drives.Locate(text);
-    if (!location) {
-        context.Report(location.error());
-        return 1;
-    }
+    if (!location) return location.error();
     drives::DosLocation folder = *location;
     std::string pattern = "*.*";
     bool has_pattern = !folder.components.empty() && drives::HasWildcards(folder.components.back());
     auto host = has_pattern ? context.drives.ToHost(drives::DosLocation{folder.drive, {}})
                             : context.drives.ToHost(*location);
-    if (!host) {
-        context.Report(host.error());
-        return 1;
-    }
+    if (!host) return host.error();
     std::error_code error;
     if (has_pattern || (!folder.components.empty() && !fs::is_directory(*host, error))) {
         pattern = drives::UpperDos(folder.components.back());
@@ -159,35 +148,34 @@ int RunDir(CommandContext& context, const CommandWords& words) {
         folder.components.pop_back();
         host = context.drives.ToHost(folder);
         if (!host || !fs::is_directory(*host, error)) {
-            context.Report({drives::ErrorCode::PathNotFound, drives::DriveMap::ToDosText(folder)});
-            return 1;
+            return drives::Error{drives::ErrorCode::PathNotFound,
+                                 drives::DriveMap::ToDosText(folder)};
         }
     }
     auto volume = ReadVolume(context.drives, folder.drive);
-    if (!volume) {
-        context.Report(volume.error());
-        return 1;
-    }
+    if (!volume) return volume.error();
     Pager pager(context, words.HasSwitch("P") ? context.terminal.Rows() - 1 : 0,
                 "Pulse una tecla para continuar . . ."_cp850.data(), PromptAfterKey::Keep);
     std::string header = VolumeHeader(folder.drive, *volume);
     for (size_t start = 0, end; (end = header.find('\n', start)) != std::string::npos;
          start = end + 1)
-        if (!pager.Line(std::string_view(header).substr(start, end - start))) return 1;
+        if (!pager.Line(std::string_view(header).substr(start, end - start)))
+            return AlreadyReported();
     bool recurse = words.HasSwitch("S");
     DirListing listing(context, pager, words.HasSwitch("W"), recurse);
-    if (!pager.Line({}) || !listing.List(DirFolder{folder, *host}, pattern)) return 1;
+    if (!pager.Line({}) || !listing.List(DirFolder{folder, *host}, pattern))
+        return AlreadyReported();
     if (listing.folders_listed() == 0) {
         pager.Line("No se encontró el archivo"_cp850);
-        return 1;
+        return AlreadyReported();
     }
     if (recurse) {
         if (!pager.Line("Total de archivos listados:"_cp850) ||
             !pager.Line(CountLine(listing.grand_totals())))
-            return 1;
+            return AlreadyReported();
     }
     pager.Line(PadLeft(WithThousands(volume->free_bytes), 35) + " bytes libres");
-    return 0;
+    return drives::Success();
 }
 
 }  // namespace dos

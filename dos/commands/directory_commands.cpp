@@ -37,11 +37,8 @@ bool RemoveTree(CommandContext& context, const fs::path& path, std::error_code& 
 
 }  // namespace
 
-int RunMakeDirectory(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty()) {
-        context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
-        return 1;
-    }
+drives::Status RunMakeDirectory(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) return drives::Error{drives::ErrorCode::MissingParameter, {}};
     int failures = 0;
     for (const std::string& argument : words.arguments) {
         auto location = context.drives.Locate(argument);
@@ -66,22 +63,16 @@ int RunMakeDirectory(CommandContext& context, const CommandWords& words) {
         }
         context.StampWithDosClock(*host);
     }
-    return failures ? 1 : 0;
+    return failures ? AlreadyReported() : drives::Success();
 }
 
-int RunRemoveDirectory(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty()) {
-        context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
-        return 1;
-    }
+drives::Status RunRemoveDirectory(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) return drives::Error{drives::ErrorCode::MissingParameter, {}};
     auto location = context.drives.Locate(words.arguments[0]);
-    if (!location) {
-        context.Report(location.error());
-        return 1;
-    }
+    if (!location) return location.error();
     if (HoldsCurrentDirectory(context.drives, *location)) {
         context.terminal.WriteLine("No se puede eliminar el directorio actual"_cp850);
-        return 1;
+        return AlreadyReported();
     }
     auto host = context.drives.ToHost(*location);
     std::error_code error;
@@ -90,16 +81,13 @@ int RunRemoveDirectory(CommandContext& context, const CommandWords& words) {
     if (!is_folder || !fs::is_empty(*host, error) || !fs::remove(*host, error)) {
         context.terminal.WriteLine(
             "Ruta no válida, no es un directorio o el directorio no está vacío"_cp850);
-        return 1;
+        return AlreadyReported();
     }
-    return 0;
+    return drives::Success();
 }
 
-int RunDeltree(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty()) {
-        context.terminal.WriteLine("Falta un parámetro obligatorio"_cp850);
-        return 1;
-    }
+drives::Status RunDeltree(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) return drives::Error{drives::ErrorCode::MissingParameter, {}};
     bool unasked = words.HasSwitch("Y");
     int failures = 0;
     for (const std::string& argument : words.arguments) {
@@ -143,7 +131,7 @@ int RunDeltree(CommandContext& context, const CommandWords& words) {
                               "\" y todos sus subdirectorios? [SN] "
                         : "¿Eliminar el archivo \""_cp850.data() + dos_text + "\"? [SN] ";
                 char answer = context.Ask(question, "SN");
-                if (answer == 0) return 1;
+                if (answer == 0) return AlreadyReported();
                 if (answer != 'S') continue;
             }
             context.terminal.WriteLine("Eliminando "_cp850.data() + dos_text + "...");
@@ -153,11 +141,11 @@ int RunDeltree(CommandContext& context, const CommandWords& words) {
                     context.Report(drives::HostFailure(error, dos_text));
                 else
                     context.terminal.WriteLine("^C");
-                return 1;
+                return AlreadyReported();
             }
         }
     }
-    return failures ? 1 : 0;
+    return failures ? AlreadyReported() : drives::Success();
 }
 
 }  // namespace dos

@@ -29,13 +29,10 @@ std::string AskLabel(CommandContext& context) {
 
 }  // namespace
 
-int RunFormat(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty()) {
-        context.terminal.WriteLine("Falta un parámetro obligatorio: la unidad"_cp850);
-        return 1;
-    }
+drives::Status RunFormat(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) return drives::Error{drives::ErrorCode::MissingDrive, {}};
     auto letter = DriveArgument(context, words.arguments[0]);
-    if (!letter || RefuseFixed(context, *letter, "FORMAT")) return 1;
+    if (!letter || RefuseFixed(context, *letter, "FORMAT")) return AlreadyReported();
     bool unconditional = words.HasSwitch("U");
     std::string drive = std::string(1, *letter) + ":";
     for (;;) {
@@ -43,7 +40,7 @@ int RunFormat(CommandContext& context, const CommandWords& words) {
                                "Inserte un disco nuevo en la unidad "_cp850.data() + drive);
         if (!disk) {
             context.terminal.WriteLine("Formato cancelado"_cp850);
-            return 1;
+            return AlreadyReported();
         }
         char sure = context.Ask("Se perderá todo lo que contiene el disco "_cp850.data() +
                                     drives::HostNameToDos(*disk) +
@@ -51,17 +48,14 @@ int RunFormat(CommandContext& context, const CommandWords& words) {
                                 "SN");
         if (sure != 'S') {
             context.terminal.WriteLine("Formato cancelado"_cp850);
-            return 1;
+            return AlreadyReported();
         }
         fs::path root = context.drives.DriveRoot(*letter);
         if (!unconditional)
             context.terminal.WriteLine(
                 "Guardando lo que contenía el disco para poder recuperarlo hasta su próximo formato."_cp850);
         drives::Status emptied = EmptyDisk(root, !unconditional);
-        if (!emptied) {
-            context.Report(emptied.error());
-            return 1;
-        }
+        if (!emptied) return emptied.error();
         context.terminal.WriteLine("Formato completado."_cp850);
         context.terminal.WriteLine();
         std::string label = AskLabel(context);
@@ -80,26 +74,24 @@ int RunFormat(CommandContext& context, const CommandWords& words) {
                                        volume->serial);
         }
         context.terminal.WriteLine();
-        if (context.Ask("¿Desea formatear otro disco (S/N)? "_cp850, "SN") != 'S') return 0;
+        if (context.Ask("¿Desea formatear otro disco (S/N)? "_cp850, "SN") != 'S')
+            return drives::Success();
     }
 }
 
-int RunDiskcopy(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty()) {
-        context.terminal.WriteLine("Falta un parámetro obligatorio: la unidad"_cp850);
-        return 1;
-    }
+drives::Status RunDiskcopy(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) return drives::Error{drives::ErrorCode::MissingDrive, {}};
     auto source = DriveArgument(context, words.arguments[0]);
-    if (!source) return 1;
+    if (!source) return AlreadyReported();
     auto target = words.arguments.size() > 1 ? DriveArgument(context, words.arguments[1]) : source;
     if (!target || RefuseFixed(context, *source, "DISKCOPY") ||
         RefuseFixed(context, *target, "DISKCOPY"))
-        return 1;
+        return AlreadyReported();
     for (;;) {
         auto from = ChooseDisk(context, *source,
                                "Inserte el disco de ORIGEN en la unidad "_cp850.data() +
                                    std::string(1, *source) + ":");
-        if (!from) return 1;
+        if (!from) return AlreadyReported();
         fs::path from_root = context.drives.DriveRoot(*source);
         context.terminal.WriteLine("Copiando el disco...");
         // The copy is made beside the disks first, so that a failure leaves the target whole.
@@ -111,8 +103,7 @@ int RunDiskcopy(CommandContext& context, const CommandWords& words) {
         fs::remove_all(staging / std::string(kKeptByFormat), error);
         if (!copied) {
             fs::remove_all(staging, error);
-            context.Report(copied.error());
-            return 1;
+            return copied.error();
         }
         auto volume = ReadVolume(context.drives, *source);
         auto to = ChooseDisk(context, *target,
@@ -120,7 +111,7 @@ int RunDiskcopy(CommandContext& context, const CommandWords& words) {
                                  std::string(1, *target) + ":");
         if (!to) {
             fs::remove_all(staging, error);
-            return 1;
+            return AlreadyReported();
         }
         fs::path to_root = context.drives.DriveRoot(*target);
         if (fs::equivalent(to_root, from_root, error)) {
@@ -135,19 +126,19 @@ int RunDiskcopy(CommandContext& context, const CommandWords& words) {
             if (error) {
                 fs::rename(old, to_root, error);
                 fs::remove_all(staging, error);
-                context.Report({drives::ErrorCode::HostError, "DISKCOPY"});
-                return 1;
+                return drives::Error{drives::ErrorCode::HostError, "DISKCOPY"};
             }
             fs::remove_all(old, error);
             if (volume) (void)WriteVolumeLabel(to_root, volume->label);
             (void)RenewVolumeSerial(to_root);
             context.terminal.WriteLine("Copia del disco completada."_cp850);
         }
-        if (context.Ask("¿Desea copiar otro disco (S/N)? "_cp850, "SN") != 'S') return 0;
+        if (context.Ask("¿Desea copiar otro disco (S/N)? "_cp850, "SN") != 'S')
+            return drives::Success();
     }
 }
 
-int RunLabel(CommandContext& context, const CommandWords& words) {
+drives::Status RunLabel(CommandContext& context, const CommandWords& words) {
     char letter = context.drives.CurrentDrive();
     std::string label;
     bool given = false;
@@ -155,7 +146,7 @@ int RunLabel(CommandContext& context, const CommandWords& words) {
         std::string part = words.arguments[i];
         if (i == 0 && part.size() >= 2 && part[1] == ':') {
             auto drive = DriveArgument(context, part);
-            if (!drive) return 1;
+            if (!drive) return AlreadyReported();
             letter = *drive;
             part = part.substr(2);
             if (part.empty()) continue;
@@ -164,32 +155,26 @@ int RunLabel(CommandContext& context, const CommandWords& words) {
         given = true;
     }
     auto volume = ReadVolume(context.drives, letter);
-    if (!volume) {
-        context.Report(volume.error());
-        return 1;
-    }
+    if (!volume) return volume.error();
     fs::path root = context.drives.DriveRoot(letter);
     if (given) {
         if (!IsValidVolumeLabel(label)) {
             context.terminal.WriteLine("Etiqueta de volumen no válida"_cp850);
-            return 1;
+            return AlreadyReported();
         }
     } else {
         context.terminal.Write(VolumeHeader(letter, *volume));
         context.terminal.WriteLine();
         label = AskLabel(context);
         if (label.empty()) {
-            if (volume->label.empty()) return 0;
+            if (volume->label.empty()) return drives::Success();
             if (context.Ask("¿Eliminar la etiqueta de volumen actual (S/N)? "_cp850, "SN") != 'S')
-                return 0;
+                return drives::Success();
         }
     }
     drives::Status written = WriteVolumeLabel(root, label);
-    if (!written) {
-        context.Report(written.error());
-        return 1;
-    }
-    return 0;
+    if (!written) return written.error();
+    return drives::Success();
 }
 
 }  // namespace dos

@@ -9,28 +9,19 @@
 
 namespace dos {
 
-int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySource keys) {
-    if (words.arguments.size() > 1) {
-        context.terminal.WriteLine("Demasiados parámetros"_cp850);
-        return 1;
-    }
+namespace {
+
+drives::Status Edit(CommandContext& context, const CommandWords& words, KeySource keys) {
+    if (words.arguments.size() > 1) return drives::Error{drives::ErrorCode::TooManyParameters, {}};
     std::optional<std::string> dos_path;
     TextBuffer buffer;
     if (!words.arguments.empty()) {
         auto location = context.drives.Locate(words.arguments[0]);
-        if (!location) {
-            context.Report(location.error());
-            return 1;
-        }
-        if (location->components.empty() || !drives::IsValidDosName(location->components.back())) {
-            context.Report({drives::ErrorCode::InvalidName, words.arguments[0]});
-            return 1;
-        }
+        if (!location) return location.error();
+        if (location->components.empty() || !drives::IsValidDosName(location->components.back()))
+            return drives::Error{drives::ErrorCode::InvalidName, words.arguments[0]};
         auto host = context.drives.ToHost(*location);
-        if (!host) {
-            context.Report(host.error());
-            return 1;
-        }
+        if (!host) return host.error();
         dos_path = words.arguments[0];
         std::string dos_text = drives::DriveMap::ToDosText(*location);
         LoadedText loaded = LoadEditorFile(*host);
@@ -43,13 +34,12 @@ int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySourc
             case LoadProblem::TooLarge:
                 context.terminal.WriteLine(
                     "El archivo es demasiado grande para editarlo - "_cp850.data() + dos_text);
-                return 1;
+                return AlreadyReported();
             case LoadProblem::NotText:
                 context.terminal.WriteLine("No es un archivo de texto - "_cp850.data() + dos_text);
-                return 1;
+                return AlreadyReported();
             case LoadProblem::Unreadable:
-                context.Report({drives::ErrorCode::AccessDenied, dos_text});
-                return 1;
+                return drives::Error{drives::ErrorCode::AccessDenied, dos_text};
         }
     }
     int foreground = ForegroundColor(), background = BackgroundColor();
@@ -59,11 +49,19 @@ int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySourc
     SetColor(foreground, background);
     ClearScreen();
     ShowTextCursor(false);
-    return 0;
+    return drives::Success();
 }
 
-int RunEdit(CommandContext& context, const CommandWords& words) {
-    return RunEditWithKeys(context, words, [] { return WaitKeyPress(); });
+}  // namespace
+
+int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySource keys) {
+    drives::Status edited = Edit(context, words, std::move(keys));
+    if (!edited) context.Report(edited.error());
+    return ExitStatus(edited);
+}
+
+drives::Status RunEdit(CommandContext& context, const CommandWords& words) {
+    return Edit(context, words, [] { return WaitKeyPress(); });
 }
 
 }  // namespace dos

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 namespace dos {
 
-int RunMore(CommandContext& context, const CommandWords& words) {
+drives::Status RunMore(CommandContext& context, const CommandWords& words) {
     std::string text;
     if (context.piped_input) {
         text = *context.piped_input;
@@ -18,18 +18,17 @@ int RunMore(CommandContext& context, const CommandWords& words) {
         auto host = context.drives.ToHost(words.arguments[0]);
         std::error_code error;
         if (!host || !fs::is_regular_file(*host, error)) {
-            context.Report(host ? drives::Error{drives::ErrorCode::FileNotFound,
-                                                drives::DriveMap::ToDosText(
-                                                    *context.drives.Locate(words.arguments[0]))}
-                                : host.error());
-            return 1;
+            return host ? drives::Error{drives::ErrorCode::FileNotFound,
+                                        drives::DriveMap::ToDosText(
+                                            *context.drives.Locate(words.arguments[0]))}
+                        : host.error();
         }
         std::ifstream in(*host, std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), {});
         if (size_t end = text.find('\x1A'); end != std::string::npos) text.resize(end);
     } else {
         context.terminal.WriteLine("Uso: orden | more, o more archivo"_cp850);
-        return 1;
+        return AlreadyReported();
     }
     Pager pager(context, context.terminal.Rows() - 1, "-- Más --"_cp850.data(),
                 PromptAfterKey::Erase);
@@ -39,11 +38,11 @@ int RunMore(CommandContext& context, const CommandWords& words) {
         std::string_view line = std::string_view(text).substr(
             start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!pager.Line(line)) return 1;
+        if (!pager.Line(line)) return AlreadyReported();
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return 0;
+    return drives::Success();
 }
 
 }  // namespace dos

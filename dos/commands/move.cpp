@@ -28,14 +28,12 @@ bool SameFolder(const drives::DosLocation& a, const drives::DosLocation& b) {
 }
 
 // A folder is only renamed where it is: DOS moves files, not folders.
-int RenameFolderInPlace(CommandContext& context, const drives::DosLocation& source,
-                        const fs::path& source_host, const std::string& destination_text) {
+drives::Status RenameFolderInPlace(CommandContext& context, const drives::DosLocation& source,
+                                   const fs::path& source_host,
+                                   const std::string& destination_text) {
     std::string source_text = drives::DriveMap::ToDosText(source);
     auto target = context.drives.Locate(destination_text);
-    if (!target) {
-        context.Report(target.error());
-        return 1;
-    }
+    if (!target) return target.error();
     std::string target_text = drives::DriveMap::ToDosText(*target);
     // A refusal gets its reason on a line of its own: with two paths it rarely fits on one.
     auto line = [&](std::string_view outcome) {
@@ -50,54 +48,51 @@ int RenameFolderInPlace(CommandContext& context, const drives::DosLocation& sour
     source_parent.components.pop_back();
     if (target_parent.components.empty()) {
         line("No se puede mover un directorio a la raíz de la unidad"_cp850);
-        return 1;
+        return AlreadyReported();
     }
     target_parent.components.pop_back();
     if (!SameFolder(source_parent, target_parent)) {
         line("Un directorio solo puede cambiar de nombre en su mismo lugar"_cp850);
-        return 1;
+        return AlreadyReported();
     }
     const std::string& new_name = target->components.back();
     if (!drives::IsValidDosName(new_name)) {
         line(drives::MessageFor({drives::ErrorCode::InvalidName, new_name}));
-        return 1;
+        return AlreadyReported();
     }
     auto target_host = context.drives.ToHost(*target);
     if (!target_host) {
         line(drives::MessageFor(target_host.error()));
-        return 1;
+        return AlreadyReported();
     }
     std::error_code error;
     bool same_entry =
         fs::exists(*target_host, error) && fs::equivalent(*target_host, source_host, error);
     if (fs::exists(fs::symlink_status(*target_host, error)) && !same_entry) {
         line(drives::MessageFor({drives::ErrorCode::AlreadyExists, {}}));
-        return 1;
+        return AlreadyReported();
     }
     if (rename(source_host.c_str(),
                (source_host.parent_path() / drives::DosNameToHost(new_name)).c_str()) != 0) {
         line(drives::MessageFor(
             drives::HostFailure(std::error_code(errno, std::generic_category()), {})));
-        return 1;
+        return AlreadyReported();
     }
     line("ok");
-    return 0;
+    return drives::Success();
 }
 
 }  // namespace
 
-int RunMove(CommandContext& context, const CommandWords& words) {
-    if (MissingParameter(context, words, 2)) return 1;
+drives::Status RunMove(CommandContext& context, const CommandWords& words) {
+    if (drives::Status counted = CheckArgumentCount(words, 2); !counted) return counted;
     const std::string& destination_text = words.arguments.back();
     std::vector<std::string> source_texts(words.arguments.begin(), words.arguments.end() - 1);
 
     // A folder named alone is renamed in place.
     if (source_texts.size() == 1 && !drives::HasWildcards(source_texts[0])) {
         auto location = context.drives.Locate(source_texts[0]);
-        if (!location) {
-            context.Report(location.error());
-            return 1;
-        }
+        if (!location) return location.error();
         auto host = context.drives.ToHost(*location);
         std::error_code error;
         if (host && !location->components.empty() && fs::is_directory(*host, error))
@@ -111,38 +106,30 @@ int RunMove(CommandContext& context, const CommandWords& words) {
     std::vector<Item> items;
     for (const std::string& text : source_texts) {
         auto match = MatchEntries(context.drives, text, {.folder_means_contents = false});
-        if (!match) {
-            context.Report(match.error());
-            return 1;
-        }
+        if (!match) return match.error();
         if (match->entries.empty()) {
-            context.Report({drives::ErrorCode::FileNotFound,
-                            drives::DriveMap::ToDosText(*context.drives.Locate(text))});
-            return 1;
+            return drives::Error{drives::ErrorCode::FileNotFound,
+                                 drives::DriveMap::ToDosText(*context.drives.Locate(text))};
         }
         for (MatchedEntry& entry : match->entries)
             items.push_back({entry, EntryDosText(*match, entry)});
     }
     auto destination = ResolveDestination(context.drives, destination_text);
-    if (!destination) {
-        context.Report(destination.error());
-        return 1;
-    }
+    if (!destination) return destination.error();
     if (!destination->is_folder && items.size() > 1 && !drives::HasWildcards(destination->name)) {
         context.terminal.WriteLine("No se pueden mover varios archivos a un solo archivo"_cp850);
-        return 1;
+        return AlreadyReported();
     }
     if (!destination->is_folder && !drives::HasWildcards(destination->name) &&
         !drives::IsValidDosName(destination->name)) {
-        context.Report({drives::ErrorCode::InvalidName, destination->name});
-        return 1;
+        return drives::Error{drives::ErrorCode::InvalidName, destination->name};
     }
     OverwriteQuestion overwrite(context);
     int failures = 0;
     for (const Item& item : items) {
         if (context.terminal.TakeBreakRequest()) {
             context.terminal.WriteLine("^C");
-            return 1;
+            return AlreadyReported();
         }
         fs::path target =
             destination->HostTarget(item.entry.host_path.filename().string(), item.entry.dos_name);
@@ -164,7 +151,7 @@ int RunMove(CommandContext& context, const CommandWords& words) {
                 continue;
             }
             OverwriteAnswer answer = overwrite.Ask(target_text);
-            if (answer == OverwriteAnswer::Cancel) return 1;
+            if (answer == OverwriteAnswer::Cancel) return AlreadyReported();
             if (answer == OverwriteAnswer::No) continue;
         }
         drives::Status moved = MoveHostFile(item.entry.host_path, target, target_text);
@@ -173,7 +160,7 @@ int RunMove(CommandContext& context, const CommandWords& words) {
             (moved ? std::string("ok") : drives::MessageFor({moved.error().code, {}})) + "]");
         if (!moved) ++failures;
     }
-    return failures ? 1 : 0;
+    return failures ? AlreadyReported() : drives::Success();
 }
 
 }  // namespace dos

@@ -12,22 +12,19 @@ namespace fs = std::filesystem;
 
 namespace dos {
 
-int RunRename(CommandContext& context, const CommandWords& words) {
-    if (MissingParameter(context, words, 2) || TooManyParameters(context, words, 2)) return 1;
+drives::Status RunRename(CommandContext& context, const CommandWords& words) {
+    if (drives::Status counted = CheckArgumentCount(words, 2, 2); !counted) return counted;
     const std::string& new_pattern = words.arguments[1];
     if (new_pattern.find_first_of("\\:") != std::string::npos) {
         context.terminal.WriteLine(
             "Parámetro no válido: el nombre nuevo no lleva unidad ni ruta"_cp850);
-        return 1;
+        return AlreadyReported();
     }
     auto match = MatchEntries(context.drives, words.arguments[0], {.folder_means_contents = false});
-    if (!match) {
-        context.Report(match.error());
-        return 1;
-    }
+    if (!match) return match.error();
     if (match->entries.empty()) {
         context.terminal.WriteLine("Nombre de archivo duplicado o archivo no encontrado"_cp850);
-        return 1;
+        return AlreadyReported();
     }
     int failures = 0;
     for (const MatchedEntry& entry : match->entries) {
@@ -55,7 +52,7 @@ int RunRename(CommandContext& context, const CommandWords& words) {
             ++failures;
         }
     }
-    return failures ? 1 : 0;
+    return failures ? AlreadyReported() : drives::Success();
 }
 
 }  // namespace dos

@@ -7,13 +7,10 @@
 
 namespace dos {
 
-int RunUnformat(CommandContext& context, const CommandWords& words) {
-    if (words.arguments.empty()) {
-        context.terminal.WriteLine("Falta un parámetro obligatorio: la unidad"_cp850);
-        return 1;
-    }
+drives::Status RunUnformat(CommandContext& context, const CommandWords& words) {
+    if (words.arguments.empty()) return drives::Error{drives::ErrorCode::MissingDrive, {}};
     auto letter = DriveArgument(context, words.arguments[0]);
-    if (!letter || RefuseFixed(context, *letter, "UNFORMAT")) return 1;
+    if (!letter || RefuseFixed(context, *letter, "UNFORMAT")) return AlreadyReported();
     std::filesystem::path disk = context.drives.DriveRoot(*letter);
     std::string disk_name = drives::HostNameToDos(context.drives.InsertedDisk(*letter));
     if (disk.empty() || !HasKeptFormat(disk)) {
@@ -21,19 +18,16 @@ int RunUnformat(CommandContext& context, const CommandWords& words) {
             "El disco "_cp850.data() + disk_name +
             " no guarda nada que recuperar: no tuvo un formato normal, o tuvo uno con /U"_cp850
                 .data());
-        return 1;
+        return AlreadyReported();
     }
     context.terminal.WriteLine("El disco "_cp850.data() + disk_name +
                                " volverá a estar como antes de su último formato;"_cp850.data());
     context.terminal.WriteLine("lo que se haya escrito en él desde entonces se perderá."_cp850);
-    if (context.Ask("¿Continuar (S/N)? "_cp850, "SN") != 'S') return 1;
+    if (context.Ask("¿Continuar (S/N)? "_cp850, "SN") != 'S') return AlreadyReported();
     drives::Status restored = RestoreFormattedDisk(disk);
-    if (!restored) {
-        context.Report(restored.error());
-        return 1;
-    }
+    if (!restored) return restored.error();
     context.terminal.WriteLine("Formato recuperado."_cp850);
-    return 0;
+    return drives::Success();
 }
 
 }  // namespace dos

@@ -43,7 +43,8 @@ private:
     bool leaving_ = false;
 };
 
-// The edit command with its keys from `keys`, so tests can hold Shift and Alt.
+// The edit command with its keys from `keys`, so tests can hold Shift and Alt; prints what
+// failed and gives the exit status a command line would.
 int RunEditWithKeys(CommandContext& context, const CommandWords& words, KeySource keys);
 
 }  // namespace dos
