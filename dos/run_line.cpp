@@ -66,7 +66,7 @@ int RunLine(CommandContext& context, std::string_view line) {
     for (size_t i = 0; i < commands.size(); ++i) {
         auto redirected = ExtractRedirections(commands[i]);
         if (!redirected) {
-            context.terminal.WriteLine("Error de sintaxis"_cp850);
+            context.Report({drives::ErrorCode::SyntaxError, {}});
             return 1;
         }
         // "@" before a command only hides its echo in a batch file; at the prompt it goes.
@@ -76,7 +76,7 @@ int RunLine(CommandContext& context, std::string_view line) {
         CommandWords words = ParseCommand(redirected->command);
         if (words.empty()) {
             if (commands.size() > 1) {
-                context.terminal.WriteLine("Error de sintaxis"_cp850);
+                context.Report({drives::ErrorCode::SyntaxError, {}});
                 return 1;
             }
             return 0;

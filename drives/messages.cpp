@@ -56,6 +56,9 @@ std::string MessageFor(const Error& error) {
         case ErrorCode::InvalidSwitch:
             text = "Modificador no válido"_cp850;
             break;
+        case ErrorCode::SyntaxError:
+            text = "Error de sintaxis"_cp850;
+            break;
         case ErrorCode::Reported:
             break;
     }

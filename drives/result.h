@@ -26,6 +26,7 @@ enum class ErrorCode {
     TooManyParameters,  // more arguments than the command takes
     InvalidParameter,   // detail: the argument
     InvalidSwitch,      // detail: the switch, with its "/"
+    SyntaxError,        // a line the interpreter cannot take apart
     // The command has printed what went wrong in its own words; nothing more is said.
     Reported,
 };

@@ -70,10 +70,7 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
             sources.push_back({entry.host_path, entry.host_path.filename().string(), entry.dos_name,
                                EntryDosText(*match, entry)});
     }
-    if (sources.empty()) {
-        context.terminal.WriteLine("Error de sintaxis"_cp850);
-        return AlreadyReported();
-    }
+    if (sources.empty()) return drives::Error{drives::ErrorCode::SyntaxError, {}};
 
     auto destination =
         ResolveDestination(context.drives, words.arguments.size() > 1 ? words.arguments[1] : "");

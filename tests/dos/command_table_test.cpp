@@ -51,9 +51,11 @@ TEST_F(CommandTableTest, HelpListsEveryRowOnceWithTheFirstLineOfItsHelp) {
         line.resize(10, ' ');
         line += row.help.substr(0, row.help.find('\n'));
         EXPECT_NE(list.find(line + "\n"), std::string::npos) << row.name << "\n" << list;
-        for (std::string_view alias : row.aliases)
-            if (!alias.empty())
+        for (std::string_view alias : row.aliases) {
+            if (!alias.empty()) {
                 EXPECT_EQ(list.find("\n" + std::string(alias) + " "), std::string::npos) << alias;
+            }
+        }
     }
     EXPECT_EQ(Run("help nada"), "No hay ayuda para esa orden\n");
     EXPECT_EQ(last_status_, 1);
@@ -84,13 +86,17 @@ TEST_F(CommandTableTest, UsageErrorsReadAlikeAndFail) {
         {"dir /x", "Modificador no válido - /X\n"},
         {"attrib /q", "Modificador no válido - /Q\n"},
         {"attrib +q x.txt", "Parámetro no válido - +q\n"},
+        {"copy +", "Error de sintaxis\n"},
+        {"dir >", "Error de sintaxis\n"},
+        {"dir | ", "Error de sintaxis\n"},
         // Through a pipe the message goes on down it, as any output does.
         {"dir /x | more", "Modificador no válido - /X\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp850::ToUtf8(Run(c.line)), c.output) << c.line;
-        if (std::string_view(c.line).find('|') == std::string_view::npos)
-            EXPECT_EQ(last_status_, 1) << c.line;
+        // A pipe gives back its last command's status.
+        bool piped = std::string_view(c.line).find("| more") != std::string_view::npos;
+        EXPECT_EQ(last_status_, piped ? 0 : 1) << c.line;
     }
     EXPECT_TRUE(Exists("X.TXT"));
 }
