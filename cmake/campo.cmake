@@ -1,13 +1,39 @@
 # Helpers shared by the folders of the suite.
 
+# The suite's own program folder: ChainProgram starts only programs that stand in a folder
+# holding the marker file campo-program-folder. In the build tree that is build/bin; installed,
+# lib/campo below the prefix (the suite's programs and any module a person installs there),
+# with links in bin/ to the programs a person starts.
+set(CAMPO_INSTALL_PROGRAMDIR "lib/campo" CACHE STRING
+    "Folder below the prefix for the suite's programs (ChainProgram starts programs only there)")
+set(CAMPO_PROGRAM_FOLDER_MARKER campo-program-folder)
+
+# campo_mark_program_folder(<folder>): writes the marker into a build folder of programs.
+function(campo_mark_program_folder folder)
+    file(WRITE ${folder}/${CAMPO_PROGRAM_FOLDER_MARKER}
+        "The programs of the CampoMAX suite. A program of the suite starts another only from a folder holding this file.\n")
+endfunction()
+campo_mark_program_folder(${CMAKE_BINARY_DIR}/bin)
+install(FILES ${CMAKE_BINARY_DIR}/bin/${CAMPO_PROGRAM_FOLDER_MARKER}
+    DESTINATION ${CAMPO_INSTALL_PROGRAMDIR})
+
 # campo_add_program(<name> SOURCES <files...> [LIBRARIES <libs...>] [NO_PROGRAM_FILE])
-# A program of the suite: built into build/bin, installed, and (unless NO_PROGRAM_FILE) given
-# a program file CAMPO/DATOS/ETAPA/<NAME>.EXE on the ready drive C that leads to it.
+# A program of the suite: built into build/bin, installed into the program folder with a link
+# in bin/, and (unless NO_PROGRAM_FILE) given a program file CAMPO/DATOS/ETAPA/<NAME>.EXE on
+# the ready drive C that leads to it.
 function(campo_add_program name)
     cmake_parse_arguments(ARG "NO_PROGRAM_FILE" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE campo_common ${ARG_LIBRARIES})
-    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${name} RUNTIME DESTINATION ${CAMPO_INSTALL_PROGRAMDIR})
+    file(RELATIVE_PATH target_from_bin ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+        ${CMAKE_INSTALL_PREFIX}/${CAMPO_INSTALL_PROGRAMDIR}/${name})
+    install(CODE "
+        set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+        file(REMOVE \"\${link}\")
+        file(CREATE_LINK \"${target_from_bin}\" \"\${link}\" SYMBOLIC)
+        message(STATUS \"Installing: \${link} -> ${target_from_bin}\")")
     if(NOT ARG_NO_PROGRAM_FILE)
         string(TOUPPER "${name}" upper)
         set_property(GLOBAL APPEND PROPERTY CAMPO_PROGRAM_FILES "${name}|CAMPO/DATOS/ETAPA/${upper}.EXE")

@@ -1,9 +1,11 @@
 #include "common/program_main.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "console/command_runner.h"
 #include "console/machine.h"
+#include "console/program_host.h"
 #include "dos/interpreter.h"
 
 int RunProgram(const char* program_name, TrapHandler entry) {
@@ -25,4 +27,36 @@ int RunProgram(const char* program_name, TrapHandler entry) {
         }
     }
     EndProgram();
+}
+
+int RunProgramsInProcess(std::span<const SuiteProgram> programs, const std::string& first,
+                         std::unique_ptr<console::Backend> backend,
+                         const std::string& capture_folder) {
+    std::vector<std::string> names;
+    for (const SuiteProgram& program : programs) names.emplace_back(program.name);
+    console::InProcessHost host(std::move(backend), capture_folder, names,
+                                console::ReadMachineStateFromEnvironment());
+    console::Machine& machine = console::Machine::Get();
+    console::ProgramHost* outer = machine.host;
+    machine.host = &host;
+    int status = 0;
+    for (std::string next = first;;) {
+        auto program = std::find_if(programs.begin(), programs.end(),
+                                    [&](const SuiteProgram& p) { return next == p.name; });
+        if (program == programs.end()) {  // only the first can be missing: chains are checked
+            status = 1;
+            break;
+        }
+        try {
+            status = RunProgram(program->name, program->entry);
+            break;
+        } catch (const console::ProgramChained& chained) {
+            next = chained.next_program;
+        } catch (const console::ProgramsEnded& ended) {
+            status = ended.status;
+            break;
+        }
+    }
+    machine.host = outer;
+    return status;
 }

@@ -1,5 +1,6 @@
 #include "console/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,17 +12,15 @@ namespace console {
 
 namespace {
 
-double CivilNow() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return double(now.tv_sec + local.tm_gmtoff) + now.tv_nsec / 1e9;
-}
-
 double CurrentCivil() {
     Machine& m = Machine::Get();
     return m.clock_base + m.backend().Now();
+}
+
+int DaysInMonth(int year, int month) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 tm Breakdown(double civil_seconds) {
@@ -33,50 +32,73 @@ tm Breakdown(double civil_seconds) {
 
 }  // namespace
 
-std::optional<double> ParseClockSetting(const std::string& text) {
-    tm parts{};
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &parts.tm_year, &parts.tm_mon,
-                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &consumed) != 6)
-        return std::nullopt;
+double HostCivilNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return double(now.tv_sec + local.tm_gmtoff) + now.tv_nsec / 1e9;
+}
+
+std::optional<double> ParseClockSetting(std::string_view text) {
+    // Digits exactly where the pattern has them: no signs, blanks or short fields.
+    constexpr std::string_view kPattern = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() < kPattern.size()) return std::nullopt;
+    for (size_t i = 0; i < kPattern.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) return std::nullopt;
+    }
+    auto number = [&](size_t at, size_t length) {
+        int value = 0;
+        for (size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
     double fraction = 0;
-    if (text[consumed] == '.')
-        fraction = std::atof(text.c_str() + consumed);
-    else if (text[consumed] != '\0')
+    std::string_view rest = text.substr(kPattern.size());
+    if (!rest.empty()) {
+        if (rest.front() != '.' || rest.size() < 2 || rest.size() > 10) return std::nullopt;
+        long long digits = 0, scale = 1;
+        for (char c : rest.substr(1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            digits = digits * 10 + (c - '0');
+            scale *= 10;
+        }
+        fraction = double(digits) / double(scale);
+    }
+    if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    if (!(fraction >= 0 && fraction < 1)) return std::nullopt;  // ".5e400" would be endless
-    if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 ||
-        parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 59)
-        return std::nullopt;
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
+    tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
     return double(timegm(&parts)) + fraction;
 }
 
 std::string FormatClockSetting(double civil_seconds) {
     tm parts = Breakdown(civil_seconds);
-    int millis = int((civil_seconds - std::floor(civil_seconds)) * 1000);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", parts.tm_year + 1900,
+    int micros = std::min(999999, int((civil_seconds - std::floor(civil_seconds)) * 1e6));
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%06d", parts.tm_year + 1900,
                   parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  millis);
+                  micros);
     return text;
 }
 
-double InitialClockBase() {
-    const char* setting = std::getenv("CAMPO_CLOCK");
-    if (setting) {
-        if (auto civil = ParseClockSetting(setting)) return *civil;
-        std::fprintf(
-            stderr,
-            "CAMPO_CLOCK=%s no es una fecha AAAA-MM-DDTHH:MM:SS; se usa la hora del sistema\n",
-            setting);
-    }
-    return CivilNow();
-}
-
-void CarryClockToNextProgram() {
-    setenv("CAMPO_CLOCK", FormatClockSetting(CurrentCivil()).c_str(), 1);
+std::optional<double> ClockSettingFromEnvironment() {
+    const char* setting = std::getenv(kClockVariable);
+    if (!setting) return std::nullopt;
+    if (auto civil = ParseClockSetting(setting)) return civil;
+    std::fprintf(stderr,
+                 "CAMPO_CLOCK=%.40s no es una fecha AAAA-MM-DDTHH:MM:SS entre 1980-01-01 y "
+                 "2099-12-31; se usa la hora del sistema\n",
+                 setting);
+    return std::nullopt;
 }
 
 }  // namespace console

@@ -5,14 +5,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace console {
 
-double InitialClockBase();  // civil seconds at the backend's time 0
-// "YYYY-MM-DDTHH:MM:SS" with optional ".fff" → civil seconds.
-std::optional<double> ParseClockSetting(const std::string& text);
+inline constexpr const char* kClockVariable = "CAMPO_CLOCK";
+
+double HostCivilNow();  // the host's local time as civil seconds
+// "YYYY-MM-DDTHH:MM:SS" with an optional fraction of up to nine digits → civil seconds; only
+// dates a DOS clock can hold (1980-01-01 to 2099-12-31).
+std::optional<double> ParseClockSetting(std::string_view text);
 std::string FormatClockSetting(double civil_seconds);
-// The next program of the suite starts its DOS clock where this one's stands.
-void CarryClockToNextProgram();
+// CAMPO_CLOCK when it is set and sound; a note on standard error when it is set and isn't.
+std::optional<double> ClockSettingFromEnvironment();
 
 }  // namespace console

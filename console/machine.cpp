@@ -8,35 +8,31 @@
 #include <cstring>
 
 #include "console/clock.h"
+#include "cp850/cp850.h"
+#include "drives/drive_map.h"
 
 namespace console {
 
-std::unique_ptr<Backend> SelectBackend();  // backend_select.cpp
-
 namespace {
 
-// Keys typed ahead stay in the keyboard buffer when one program of the suite starts the next,
-// as the BIOS buffer does on DOS: they are handed on through the environment.
-constexpr const char* kTypeAheadVariable = "CAMPO_TYPE_AHEAD";
-
-std::string EncodeTypeAhead(const std::deque<KeyPress>& keys) {
-    std::string text;
-    char item[16];
-    for (const KeyPress& key : keys) {
-        std::snprintf(item, sizeof item, "%02x%02x%02x", key.code, key.scan, key.modifiers);
-        text += item;
+// A directory handed over that is no longer there (or a drive that isn't) is passed over: the
+// drive keeps its root, as after a disk change.
+void RestoreCurrentDirectories(const MachineState& state) {
+    if (!state.current_drive && state.current_directories.empty()) return;
+    drives::DriveMap& drives = drives::DriveMap::Get();
+    for (const drives::DosLocation& location : state.current_directories) {
+        if (drives.ChangeDirectory(location).ok()) continue;
+        std::fprintf(stderr,
+                     "CAMPO_CURRENT_DIRECTORIES: %s no es un directorio; se pasa por alto\n",
+                     cp850::ToUtf8(drives::DriveMap::ToDosText(location)).c_str());
     }
-    return text;
-}
-
-std::deque<KeyPress> DecodeTypeAhead(const char* text) {
-    std::deque<KeyPress> keys;
-    unsigned code, scan, modifiers;
-    for (; text && std::sscanf(text, "%2x%2x%2x", &code, &scan, &modifiers) == 3 &&
-           std::strlen(text) >= 6;
-         text += 6)
-        keys.push_back({uint8_t(code), uint8_t(scan), uint8_t(modifiers)});
-    return keys;
+    if (state.current_drive) {
+        if (drives.HasDrive(*state.current_drive))
+            drives.SetCurrentDrive(*state.current_drive);
+        else
+            std::fprintf(stderr, "CAMPO_CURRENT_DIRECTORIES: no hay unidad %c:; se pasa por alto\n",
+                         *state.current_drive);
+    }
 }
 
 }  // namespace
@@ -53,17 +49,22 @@ Machine& EnterOperation() {
 }
 
 void Machine::Start(const std::string& name) {
-    std::unique_ptr<Backend> backend = SelectBackend();
-    const char* capture = std::getenv("CAMPO_CAPTURE");
-    StartWith(std::move(backend), name, capture ? capture : "");
+    ProgramHost& starting = Host();
+    std::unique_ptr<Backend> backend = starting.OpenBackend();
+    std::string capture = starting.CaptureFolder();
+    StartWith(std::move(backend), name, capture, starting.TakeMachineState());
 }
 
 void Machine::StartWith(std::unique_ptr<Backend> backend, const std::string& name,
                         const std::string& capture_dir) {
+    StartWith(std::move(backend), name, capture_dir, ReadMachineStateFromEnvironment());
+}
+
+void Machine::StartWith(std::unique_ptr<Backend> backend, const std::string& name,
+                        const std::string& capture_dir, MachineState state) {
     backend_ = std::move(backend);
     program_name = name;
-    queue = DecodeTypeAhead(std::getenv(kTypeAheadVariable));
-    unsetenv(kTypeAheadVariable);
+    queue = std::move(state.type_ahead);
     pending_scan = -1;
     traps = {};
     pending_trap = nullptr;
@@ -72,10 +73,25 @@ void Machine::StartWith(std::unique_ptr<Backend> backend, const std::string& nam
     channels.clear();
     screen.SetMode(9);
     dac.SetDefaults(9);
-    clock_base = InitialClockBase();
+    clock_base = state.dos_clock.value_or(HostCivilNow()) - backend_->Now();
+    RestoreCurrentDirectories(state);
     capture_.Close();
     if (!capture_dir.empty()) capture_.Open(capture_dir, name);
     capture_.Event("START");
+}
+
+MachineState Machine::StateToHandOver() {
+    MachineState state;
+    state.dos_clock = clock_base + backend_->Now();
+    state.type_ahead = queue;
+    drives::DriveMap& drives = drives::DriveMap::Get();
+    state.current_drive = drives.CurrentDrive();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!drives.HasDrive(letter)) continue;
+        drives::DosLocation location = drives.CurrentLocation(letter);
+        if (!location.components.empty()) state.current_directories.push_back(location);
+    }
+    return state;
 }
 
 void Machine::Boundary() {
@@ -199,25 +215,24 @@ void Machine::RequestBreak() {
 
 void Machine::RequestQuit() { quit_requested = true; }
 
-void Machine::Exit(ExitKind kind, int status, const std::string& host_program) {
+void Machine::Exit(ExitKind kind, int status, const std::string& program) {
     capture_.Snapshot(View(), screen.generation + dac.generation);
     if (kind != ExitKind::Chain) capture_.Event("END", std::to_string(status));
     if (exit_hook) {
-        exit_hook(kind, status, host_program);
+        exit_hook(kind, status, program);
         std::abort();  // a hook must not return
     }
+    ProgramHost& ending = Host();
     if (kind == ExitKind::Chain) {
-        backend_->Leave(LeaveKind::Chain);
-        if (!queue.empty()) setenv(kTypeAheadVariable, EncodeTypeAhead(queue).c_str(), 1);
-        CarryClockToNextProgram();
-        const char* argv[] = {host_program.c_str(), nullptr};
-        execv(host_program.c_str(), const_cast<char* const*>(argv));
-        // exec failed: back here with the old screen; report like any failure.
-        Fail("No se puede iniciar el programa " + host_program);
+        ending.Chain(program, backend_, StateToHandOver());
+        // Not started: back here with the old screen; report like any failure.
+        Fail("No se puede iniciar el programa "_cp850.data() +
+             cp850::FromUtf8(ending.ProgramPlace(program)));
     }
-    backend_->Leave(LeaveKind::Exit);
+    capture_.Close();
     std::fflush(nullptr);
-    std::_Exit(status);
+    ending.End(backend_, status);
+    std::abort();  // End never returns, though a call through the interface can't say so
 }
 
 void Machine::Fail(const std::string& message) {

@@ -14,6 +14,7 @@
 #include "console/capture.h"
 #include "console/console.h"
 #include "console/dac.h"
+#include "console/program_host.h"
 #include "console/screen.h"
 
 namespace console {
@@ -25,9 +26,9 @@ struct KeyTrapFired {
 };
 
 enum class ExitKind { End, Error, ScriptEnded, Chain };
-// How the process ends. The default exits (or execs for a chain); tests replace it with one
-// that throws, so a whole program can run inside a test. It must not return.
-using ExitHook = std::function<void(ExitKind kind, int status, const std::string& host_program)>;
+// How the program ends, in place of its host. Tests of single operations set one that throws,
+// so that a program's end comes back to the test. It must not return.
+using ExitHook = std::function<void(ExitKind kind, int status, const std::string& program)>;
 
 struct Channel {
     FileMode mode = FileMode::Lines;
@@ -44,12 +45,17 @@ struct Trap {
 class Machine final : public KeySink {
 public:
     static Machine& Get();
-    // Starts the console for a program: backend by CAMPO_DISPLAY, capture by CAMPO_CAPTURE,
-    // clock by CAMPO_CLOCK.
+    // Starts the console for a program: backend, capture folder and the state handed over
+    // come from the host.
     void Start(const std::string& program_name);
-    // Starts it on a given backend (tests).
+    // Starts it on a given backend, with the outside settings (tests).
     void StartWith(std::unique_ptr<Backend> backend, const std::string& program_name,
                    const std::string& capture_dir = {});
+    void StartWith(std::unique_ptr<Backend> backend, const std::string& program_name,
+                   const std::string& capture_dir, MachineState state);
+    // What the next program of the suite is handed: the DOS clock as it stands, the keys
+    // typed ahead, the current drive and directories.
+    MachineState StateToHandOver();
     bool Started() const { return backend_ != nullptr; }
 
     // Called by every console operation before it acts: fires a pending trap, ends the program
@@ -66,7 +72,8 @@ public:
     void Present();
 
     ScreenView View();
-    [[noreturn]] void Exit(ExitKind kind, int status, const std::string& host_program = {});
+    // Ends the program through the host; for a chain, `program` is the next one's name.
+    [[noreturn]] void Exit(ExitKind kind, int status, const std::string& program = {});
     [[noreturn]] void Fail(const std::string& message);  // the layer's error report
 
     // KeySink
@@ -89,6 +96,8 @@ public:
     std::map<int, Channel> channels;
     std::string program_name;
     ExitHook exit_hook;
+    ProgramHost* host = nullptr;  // null: the exec host
+    ProgramHost& Host() { return host ? *host : ExecHost(); }
 
     // DOS clock: civil seconds (local time written as if UTC) at the backend's time 0.
     double clock_base = 0;

@@ -1,7 +1,5 @@
 // Starting and ending programs, and handing lines to the command interpreter.
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "console/command_runner.h"
@@ -29,13 +27,6 @@ std::string Shortened(std::string_view text) {
 }  // namespace
 
 void SetCommandRunner(CommandRunner runner) { command_runner = runner; }
-
-// The folder of the running program, where the other programs of the suite stand beside it.
-std::filesystem::path ProgramFolder() {
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path(".") : self.parent_path();
-}
 
 }  // namespace console
 
@@ -74,13 +65,11 @@ void ChainProgram(std::string_view dos_path) {
     }
     auto name = console::ProgramNameFromFile(head);
     if (!name) m.Fail(cannot + "no es un programa de esta instalación."_cp850.data());
-    std::filesystem::path program = console::ProgramFolder() / *name;
-    if (access(program.c_str(), X_OK) != 0)
-        m.Fail(cannot + "falta el programa "_cp850.data() + cp850::FromUtf8(program.string()) +
-               ".");
+    if (std::string why = m.Host().CannotStart(*name); !why.empty())
+        m.Fail(cannot + console::Shortened(cp850::FromUtf8(why)));
     m.channels.clear();
     m.capture().Event("CHAIN", cp850::ToUtf8(dos_path));
-    m.Exit(console::ExitKind::Chain, 0, program.string());
+    m.Exit(console::ExitKind::Chain, 0, *name);
 }
 
 void EndProgram() { Machine::Get().Exit(console::ExitKind::End, 0); }

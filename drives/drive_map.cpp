@@ -37,10 +37,13 @@ std::optional<fs::path> FindTemplate() {
     if (!error) {
         fs::path beside = exe.parent_path().parent_path() / "drive-c";
         if (fs::is_directory(beside, error)) return beside;
-        // An installed tree moved as a whole, or installed with another prefix: bin/ and
-        // share/campo/drive-c stand side by side.
-        fs::path installed = exe.parent_path().parent_path() / "share" / "campo" / "drive-c";
-        if (fs::is_directory(installed, error)) return installed;
+        // An installed tree moved as a whole, or installed with another prefix: the programs in
+        // lib/campo (or bin/) and share/campo/drive-c below the same prefix.
+        const fs::path folder = exe.parent_path();
+        for (const fs::path& prefix : {folder.parent_path(), folder.parent_path().parent_path()}) {
+            fs::path installed = prefix / "share" / "campo" / "drive-c";
+            if (fs::is_directory(installed, error)) return installed;
+        }
     }
 #ifdef CAMPO_TEMPLATE_DIR
     if (fs::is_directory(CAMPO_TEMPLATE_DIR, error)) return fs::path(CAMPO_TEMPLATE_DIR);
@@ -180,25 +183,43 @@ std::string DriveMap::CurrentDirectory(char letter) const {
     return text;
 }
 
+DosLocation DriveMap::CurrentLocation(char letter) const {
+    DosLocation location;
+    location.drive = char(std::toupper(uint8_t(letter)));
+    if (const Drive* drive = Find(letter)) location.components = drive->current;
+    return location;
+}
+
 Status DriveMap::ChangeDirectory(std::string_view dos_path) {
     auto location = Locate(dos_path);
     if (!location) return location.error();
-    auto host = ToHost(*location);
+    return ChangeDirectory(*location);
+}
+
+Status DriveMap::ChangeDirectory(const DosLocation& location) {
+    // A location from outside Locate (one handed over from another program) may hold anything:
+    // only single names that stay where they are.
+    for (const std::string& component : location.components) {
+        bool plain = !component.empty() && component != "." && component != ".." &&
+                     std::none_of(component.begin(), component.end(),
+                                  [](char c) { return uint8_t(c) < 32 || c == '/' || c == '\\'; });
+        if (!plain) return Error{ErrorCode::InvalidName, component};
+    }
+    auto host = ToHost(location);
     if (!host) return host.error();
     std::error_code error;
-    if (!fs::is_directory(*host, error))
-        return Error{ErrorCode::PathNotFound, ToDosText(*location)};
+    if (!fs::is_directory(*host, error)) return Error{ErrorCode::PathNotFound, ToDosText(location)};
     // Keep each component as the host spells it, or by its short name when CP850 can't.
     std::vector<std::string> components;
-    fs::path walk = DriveRoot(location->drive);
-    for (const std::string& typed : location->components) {
+    fs::path walk = DriveRoot(location.drive);
+    for (const std::string& typed : location.components) {
         std::string host_name = FindHostName(walk, typed).value_or(DosNameToHost(typed));
         std::string dos_spelling = HostNameToDos(host_name);
         if (DosNameToHost(dos_spelling) != host_name) dos_spelling = UpperDos(typed);
         components.push_back(dos_spelling);
         walk /= host_name;
     }
-    Find(location->drive)->current = std::move(components);
+    Find(location.drive)->current = std::move(components);
     return Success();
 }
 

@@ -44,6 +44,9 @@ public:
     // "\" or "\CAMPO\DATOS": the current directory of a drive, in the host's spelling.
     std::string CurrentDirectory(char letter) const;
     [[nodiscard]] Status ChangeDirectory(std::string_view dos_path);
+    [[nodiscard]] Status ChangeDirectory(const DosLocation& location);
+    // The current directory of a drive as a location (no components at its root).
+    DosLocation CurrentLocation(char letter) const;
 
     // Makes a DOS path absolute against the current drive and directories; ".." stops at root.
     [[nodiscard]] Result<DosLocation> Locate(std::string_view dos_path) const;

@@ -13,7 +13,7 @@ using namespace testing_support;
 
 RunResult RunProbe(const std::string& keys, std::filesystem::path drive = {}) {
     RunOptions options;
-    options.program = "tests/layer-probe";
+    options.program = "tests/probe-bin/layer-probe";
     options.key_script = keys;
     options.drive_c = drive;
     return RunHeadless(options);
@@ -88,7 +88,7 @@ TEST(LayerProbe, AChainRunsTheProgramFileFromItsBeginningAndSnapshotsGoOn) {
     std::filesystem::path drive = CopyReadyDriveC();
     std::ofstream(drive / "CAMPO" / "PROBE.EXE", std::ios::binary)
         << console::ProgramFileContents("layer-probe");
-    // The program file names a program beside the running one: build/tests/layer-probe.
+    // The program file names a program of the running one's folder: build/tests/probe-bin.
     RunResult run = RunProbe("c{F2}{ENTER}q", drive);
     EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
     auto chains = run.EventsNamed("CHAIN");

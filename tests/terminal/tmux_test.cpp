@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/program_file.h"
 #include "tests/support/headless_run.h"
 #include "tests/terminal/suite_in_tmux.h"
 
@@ -158,6 +159,7 @@ TEST_F(TerminalInTmux, AChainThatFailsLeavesTheScreenWhole) {
     {
         std::ofstream broken(folder / "etapa0");
         broken << "not a program\n";
+        std::ofstream(folder / console::kProgramFolderMarker) << "a program folder of the suite\n";
     }
     std::filesystem::permissions(folder / "etapa0", std::filesystem::perms::owner_all);
     SuiteInTmux suite((folder / "etapa-1").string());
