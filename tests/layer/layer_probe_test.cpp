@@ -112,4 +112,39 @@ TEST(LayerProbe, AMissingProgramFileGivesTheErrorReportNamingIt) {
     EXPECT_EQ(run.events.back().args, "1");
 }
 
+// A program file leads only into the suite's own program folder, the one that holds the folder
+// marker: a host program there by another name, or the running program's folder without the
+// marker, gets the error report and nothing is started.
+TEST(LayerProbe, ProgramsStartOnlyFromTheSuitesProgramFolder) {
+    const std::filesystem::path unmarked = TemporaryFolder("campo-unmarked");
+    std::filesystem::copy_file(BuildDir() / "tests" / "probe-bin" / "layer-probe",
+                               unmarked / "layer-probe");
+    const struct {
+        const char* program;       // the probe that runs
+        const char* names;         // what its program file names
+        const char* report_tells;  // in the error report
+    } cases[] = {
+        {"tests/probe-bin/layer-probe", "sh", "falta el programa"},
+        {"tests/probe-bin/layer-probe", "campo-program-folder", "falta el programa"},
+        {"", "layer-probe", "carpeta de programas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        std::filesystem::path drive = CopyReadyDriveC();
+        std::ofstream(drive / "CAMPO" / "PROBE.EXE", std::ios::binary)
+            << console::ProgramFileContents(c.names);
+        RunOptions options;
+        options.program = *c.program ? c.program : (unmarked / "layer-probe").string();
+        options.key_script = "c";
+        options.drive_c = drive;
+        RunResult run = RunHeadless(options);
+        EXPECT_EQ(run.exit_status, 1);
+        auto errors = run.EventsNamed("ERROR");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].args.find(c.report_tells), std::string::npos) << errors[0].args;
+        EXPECT_TRUE(run.EventsNamed("CHAIN").empty());
+        EXPECT_EQ(run.EventsNamed("START").size(), 1u);
+    }
+}
+
 }  // namespace

@@ -189,14 +189,22 @@ RunResult RunHeadless(const RunOptions& options) {
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream err(stderr_file);
     result.stderr_text.assign(std::istreambuf_iterator<char>(err), {});
-    result.events = ReadEvents(result.capture_dir / "events.log");
-    std::vector<fs::path> snapshots;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(result.capture_dir, error))
-        if (entry.path().extension() == ".txt") snapshots.push_back(entry.path());
-    std::sort(snapshots.begin(), snapshots.end());
-    for (const auto& file : snapshots) result.snapshots.push_back(ReadSnapshot(file));
+    ReadCapture(result.capture_dir, result);
     return result;
 }
+
+void ReadCapture(const fs::path& capture_dir, RunResult& result) {
+    result.capture_dir = capture_dir;
+    result.events = ReadEvents(capture_dir / "events.log");
+    std::vector<fs::path> snapshots;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(capture_dir, error))
+        if (entry.path().extension() == ".txt") snapshots.push_back(entry.path());
+    std::sort(snapshots.begin(), snapshots.end());
+    result.snapshots.clear();
+    for (const auto& file : snapshots) result.snapshots.push_back(ReadSnapshot(file));
+}
+
+fs::path TemporaryFolder(const std::string& stem) { return MakeTempFolder(stem); }
 
 }  // namespace testing_support

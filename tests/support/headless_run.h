@@ -58,5 +58,9 @@ std::filesystem::path SourceDir();  // from CAMPO_SOURCE_DIR
 
 // Reads one snapshot's .txt file.
 Snapshot ReadSnapshot(const std::filesystem::path& txt_file);
+// Reads a capture folder's events and snapshots into a result.
+void ReadCapture(const std::filesystem::path& capture_dir, RunResult& result);
+// A fresh temporary folder, removed like a run's.
+std::filesystem::path TemporaryFolder(const std::string& stem);
 
 }  // namespace testing_support
