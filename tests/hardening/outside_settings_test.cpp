@@ -51,6 +51,74 @@ TEST(ClockSetting, AFractionThatIsNoFractionIsRefused) {
     }
 }
 
+// Only what a DOS clock can hold, written exactly as the pattern says.
+TEST(ClockSetting, OnlyDatesOfTheDosClockAreTaken) {
+    const std::pair<const char*, bool> cases[] = {
+        {"1980-01-01T00:00:00", true},   {"2099-12-31T23:59:59.999", true},
+        {"2000-02-29T12:00:00", true},   {"1979-12-31T23:59:59", false},
+        {"2100-01-01T00:00:00", false},  {"-001-01-01T00:00:00", false},
+        {"1999-02-29T12:00:00", false},  {"1999-04-31T12:00:00", false},
+        {"+999-01-01T00:00:00", false},  {" 1999-01-01T00:00:00", false},
+        {"1999-1-01T00:00:00", false},   {"1999-01-01T24:00:00", false},
+        {"1999-01-01T00:00:00.", false}, {"1999-01-01T00:00:00.1234567890", false},
+        {"1999-01-01T00:00:00Z", false}, {"1999-01-01 00:00:00", false},
+    };
+    for (const auto& [text, taken] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(console::ParseClockSetting(text).has_value(), taken);
+    }
+    // The text a chain hands on reads back as the same time, to the microsecond.
+    const double civil = *console::ParseClockSetting("2024-02-29T23:59:59.123456");
+    EXPECT_EQ(console::FormatClockSetting(civil), "2024-02-29T23:59:59.123456");
+}
+
+// A clock out of range is passed over with a note: the title screen shows the host's date.
+TEST(ClockSetting, AClockBeforeDosStartsFromTheHostClockWithANote) {
+    testing_support::RunOptions options;
+    options.program = "etapa0";
+    options.key_script = "";
+    options.environment["CAMPO_CLOCK"] = "1970-01-01T00:00:00";
+    testing_support::RunResult run = testing_support::RunHeadless(options);
+    EXPECT_EQ(run.exit_status, 3);
+    EXPECT_NE(run.stderr_text.find("CAMPO_CLOCK=1970-01-01T00:00:00 no es una fecha"),
+              std::string::npos)
+        << run.stderr_text;
+    ASSERT_FALSE(run.snapshots.empty());
+    EXPECT_EQ(run.snapshots[0].TextAt(2, 67, 10).find("1970"), std::string::npos);
+}
+
+// State handed over that no program of the suite wrote is passed over with a note: the module
+// starts as if nothing had been handed over, and its full shell prompts at the root.
+TEST(HandedOverState, WhatNoProgramWroteIsPassedOverWithANote) {
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* note;
+    } cases[] = {
+        {"CAMPO_TYPE_AHEAD", "3500003", "CAMPO_TYPE_AHEAD: no es una lista de teclas"},
+        {"CAMPO_TYPE_AHEAD", "350008", "CAMPO_TYPE_AHEAD: no es una lista de teclas"},
+        {"CAMPO_CURRENT_DIRECTORIES", "C C:5c2e2e", "no es una lista de directorios"},
+        {"CAMPO_CURRENT_DIRECTORIES", "C C:5c612f2e2e2f2e2e", "no es una lista de directorios"},
+        {"CAMPO_CURRENT_DIRECTORIES", "C C:5c4e4f484159", "C:\\NOHAY no es un directorio"},
+        {"CAMPO_CURRENT_DIRECTORIES", "Q", "no hay unidad Q:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        testing_support::RunOptions options;
+        options.program = "etapa0";
+        options.key_script = "5";
+        options.environment[c.variable] = c.value;
+        testing_support::RunResult run = testing_support::RunHeadless(options);
+        EXPECT_EQ(run.exit_status, 3);
+        EXPECT_NE(run.stderr_text.find(c.note), std::string::npos) << run.stderr_text;
+        ASSERT_FALSE(run.snapshots.empty());
+        bool at_root = false;
+        for (const std::string& line : run.LastSnapshot().text)
+            at_root = at_root || line.rfind("C:\\>", 0) == 0;
+        EXPECT_TRUE(at_root);
+    }
+}
+
 // End to end: the date on etapa-1's title screen stays the one CAMPO_CLOCK gave.
 TEST(ClockSetting, AnEndlessWaitLeavesTheTitleScreensDateSound) {
     testing_support::RunOptions options;

@@ -24,10 +24,13 @@ TEST(TerminalHandover, RoundTripsEveryField) {
 TEST(TerminalHandover, RefusesWhatItDidNotWrite) {
     for (const char* bad :
          {"", "1", "2 9 25 80 - - -", "1 9 25 80 abc - -", "1 9 25 80 zz - -", "1 x 25 80 - - -",
-          "1 9 25 80 - - - extra", "1 -9 25 80 - - -", "1 9 25 99999999 - - -"}) {
+          "1 9 25 80 - - - extra", "1 -9 25 80 - - -", "1 9 25 99999999 - - -", "1 7 25 80 - - -",
+          "1 14 25 80 - - -", "1 10000 25 80 - - -"}) {
         EXPECT_FALSE(ParseHandover(bad).valid) << bad;
     }
-    EXPECT_TRUE(ParseHandover("1 9 25 80 - - -").valid);
+    for (const char* good :
+         {"1 0 25 80 - - -", "1 9 25 80 - - -", "1 12 30 80 - - -", "1 13 24 100 - - -"})
+        EXPECT_TRUE(ParseHandover(good).valid) << good;
 }
 
 }  // namespace

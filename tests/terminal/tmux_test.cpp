@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -173,6 +174,20 @@ TEST_F(TerminalInTmux, AChainThatFailsLeavesTheScreenWhole) {
     suite.tmux().Keys({"x"});
     ExpectTerminalRestored(suite, 1);
     if (!HasFailure()) std::filesystem::remove_all(folder);
+}
+
+// A handover that no program of the suite wrote (a mode that is no screen mode, with terminal
+// modes of the right size) is passed over with a note, and the terminal comes back whole.
+TEST_F(TerminalInTmux, AHandoverThatIsNoScreenIsPassedOver) {
+    const std::string zero_modes(2 * sizeof(termios), '0');
+    SuiteInTmux suite("etapa-1", 80, 25,
+                      {{"CAMPO_TERMINAL_HANDOVER", "1 7 25 80 " + zero_modes + " - -"}});
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar")) << JoinLines(suite.tmux().Screen());
+    ExpectPaneShowsCapture(suite, "title screen after a hostile handover");
+    suite.tmux().Keys({"Escape"});
+    ExpectTerminalRestored(suite, 0);
+    EXPECT_TRUE(suite.WaitForText("CAMPO_TERMINAL_HANDOVER: no es un estado del terminal", 2))
+        << JoinLines(suite.tmux().Screen());
 }
 
 TEST_F(TerminalInTmux, ThePresentationShowsPicturesAndF3HandsOverToTheMenu) {

@@ -60,6 +60,8 @@ HandoverText ParseHandover(std::string_view text) {
     Handover& h = parsed.handover;
     if (!Number(fields[1], h.mode) || !Number(fields[2], h.rows) || !Number(fields[3], h.columns))
         return parsed;
+    // Mode 0 is a screen not yet drawn; anything else must be a screen mode of the layer.
+    if (h.mode != 0 && h.mode != 9 && h.mode != 12 && h.mode != 13) return parsed;
     if (!Unhex(fields[4], parsed.terminal_modes) || !Unhex(fields[5], h.pending_input) ||
         !Unhex(fields[6], h.error_text))
         return parsed;

@@ -18,7 +18,7 @@ struct HandoverText {
 };
 
 std::string FormatHandover(const HandoverText& text);
-// Anything malformed gives valid == false.
+// Anything malformed, or a mode that is no screen mode, gives valid == false.
 HandoverText ParseHandover(std::string_view text);
 
 }  // namespace console::terminal

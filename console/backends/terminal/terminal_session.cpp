@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -167,11 +168,14 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
 
     // The terminal modes to give back are those from before the first program of the suite.
     state.original = current;
+    bool refused_handover = false;
     if (const char* text = std::getenv(kHandoverVariable)) {
         HandoverText parsed = ParseHandover(text);
         if (parsed.valid && parsed.terminal_modes.size() == sizeof(termios)) {
             std::memcpy(&state.original, parsed.terminal_modes.data(), sizeof(termios));
             session->handover_ = parsed.handover;
+        } else {
+            refused_handover = true;
         }
         unsetenv(kHandoverVariable);
     }
@@ -188,6 +192,10 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
     if (!registered) std::atexit(RestoreNow);
     registered = true;
     CaptureStandardError();
+    // Said once the screen is ours, so that it shows when the terminal is given back.
+    if (refused_handover)
+        std::fprintf(stderr, "%s: no es un estado del terminal; se pasa por alto\n",
+                     kHandoverVariable);
     if (session->handover_ && !session->handover_->error_text.empty())
         WriteAll(STDERR_FILENO, session->handover_->error_text.data(),
                  session->handover_->error_text.size());
