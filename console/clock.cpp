@@ -77,7 +77,10 @@ std::optional<double> ParseClockSetting(std::string_view text) {
     parts.tm_hour = hour;
     parts.tm_min = minute;
     parts.tm_sec = second;
-    return double(timegm(&parts)) + fraction;
+    // Near 2^32 seconds a double keeps about half a microsecond: a fraction of nines must not
+    // round up into the next second (and past 2099-12-31).
+    const double whole = double(timegm(&parts));
+    return std::min(whole + fraction, std::nextafter(whole + 1, whole));
 }
 
 std::string FormatClockSetting(double civil_seconds) {

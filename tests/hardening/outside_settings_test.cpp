@@ -70,6 +70,11 @@ TEST(ClockSetting, OnlyDatesOfTheDosClockAreTaken) {
     // The text a chain hands on reads back as the same time, to the microsecond.
     const double civil = *console::ParseClockSetting("2024-02-29T23:59:59.123456");
     EXPECT_EQ(console::FormatClockSetting(civil), "2024-02-29T23:59:59.123456");
+    // A fraction of nines stays within its second, even at the clock's last one (a double
+    // there keeps only about half a microsecond).
+    auto last = console::ParseClockSetting("2099-12-31T23:59:59.99999999");
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(console::FormatClockSetting(*last).substr(0, 19), "2099-12-31T23:59:59");
 }
 
 // A clock out of range is passed over with a note: the title screen shows the host's date.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -37,11 +38,14 @@ int TakePreviousWindowConnection() {
     unsetenv(kHandoffVariable);
     int fd = -1;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
-    if (error != std::errc{} || end != digits.data() + digits.size() || fd <= STDERR_FILENO)
-        return -1;
     // Only a socket can be the inherited connection; anything else is left alone.
     struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode)) return -1;
+    if (error != std::errc{} || end != digits.data() + digits.size() || fd <= STDERR_FILENO ||
+        fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode)) {
+        std::fprintf(stderr, "%s: no es una conexión de ventana; se pasa por alto\n",
+                     kHandoffVariable);
+        return -1;
+    }
     fcntl(fd, F_SETFD, FD_CLOEXEC);  // not handed on any further
     return fd;
 }

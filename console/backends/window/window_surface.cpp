@@ -27,8 +27,12 @@ bool OnSomeDisplay(const WindowPlace& place) {
 
 WindowPlace ChoosePlace() {
     // A saved place off every display (one was unplugged meanwhile) is no place to open at.
-    if (const char* saved = std::getenv(kPlaceVariable))
+    if (const char* saved = std::getenv(kPlaceVariable)) {
         if (auto place = ParseWindowPlace(saved); place && OnSomeDisplay(*place)) return *place;
+        if (!ParseWindowPlace(saved))
+            std::fprintf(stderr, "%s: no es un lugar de ventana; se pasa por alto\n",
+                         kPlaceVariable);
+    }
     SDL_Rect usable{0, 0, kBaseWidth, kBaseHeight + 64};
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = InitialScale(usable.w, usable.h);
