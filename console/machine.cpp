@@ -11,8 +11,6 @@
 
 namespace console {
 
-std::unique_ptr<Backend> SelectBackend();  // backend_select.cpp
-
 namespace {
 
 // Keys typed ahead stay in the keyboard buffer when one program of the suite starts the next,
@@ -52,8 +50,7 @@ Machine& EnterOperation() {
     return machine;
 }
 
-void Machine::Start(const std::string& name) {
-    std::unique_ptr<Backend> backend = SelectBackend();
+void Machine::Start(std::unique_ptr<Backend> backend, const std::string& name) {
     const char* capture = std::getenv("CAMPO_CAPTURE");
     StartWith(std::move(backend), name, capture ? capture : "");
 }

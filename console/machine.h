@@ -44,9 +44,9 @@ struct Trap {
 class Machine final : public KeySink {
 public:
     static Machine& Get();
-    // Starts the console for a program: backend by CAMPO_DISPLAY, capture by CAMPO_CAPTURE,
+    // Starts the console for a program on the backend chosen for it: capture by CAMPO_CAPTURE,
     // clock by CAMPO_CLOCK.
-    void Start(const std::string& program_name);
+    void Start(std::unique_ptr<Backend> backend, const std::string& program_name);
     // Starts it on a given backend (tests).
     void StartWith(std::unique_ptr<Backend> backend, const std::string& program_name,
                    const std::string& capture_dir = {});
