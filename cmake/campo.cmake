@@ -34,6 +34,7 @@ function(campo_add_program name)
         file(REMOVE \"\${link}\")
         file(CREATE_LINK \"${target_from_bin}\" \"\${link}\" SYMBOLIC)
         message(STATUS \"Installing: \${link} -> ${target_from_bin}\")")
+    add_dependencies(${name} campo_backend_modules)
     if(NOT ARG_NO_PROGRAM_FILE)
         string(TOUPPER "${name}" upper)
         set_property(GLOBAL APPEND PROPERTY CAMPO_PROGRAM_FILES "${name}|CAMPO/DATOS/ETAPA/${upper}.EXE")
@@ -59,4 +60,28 @@ function(campo_add_test name)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
         PROPERTIES ENVIRONMENT "CAMPO_BUILD_DIR=${CMAKE_BINARY_DIR};CAMPO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
         DISCOVERY_TIMEOUT 30)
+endfunction()
+
+# campo_add_backend_module(<name> ENTRY <file> SOURCES <files...> [LIBRARIES <libs...>])
+# A backend loaded at run time. Its code is the static library campo_backend_<name>, which its
+# tests link; the module campo-<name>.so is that library and <file>, which exports the entry
+# (console/backend_module.h), and nothing else: the libraries it links stay hidden inside. The
+# module goes where the programs look for it, in the build tree and once installed.
+function(campo_add_backend_module name)
+    cmake_parse_arguments(ARG "" "ENTRY" "SOURCES;LIBRARIES" ${ARGN})
+    add_library(campo_backend_${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(campo_backend_${name} PUBLIC campo_console ${ARG_LIBRARIES})
+    set_target_properties(campo_backend_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+    add_library(campo-${name} MODULE ${ARG_ENTRY})
+    target_link_libraries(campo-${name} PRIVATE campo_backend_${name})
+    set_target_properties(campo-${name} PROPERTIES PREFIX ""
+        LIBRARY_OUTPUT_DIRECTORY ${CAMPO_BUILD_MODULE_DIR})
+    target_link_options(campo-${name} PRIVATE -Wl,--exclude-libs,ALL)
+    # The sanitizers' runtimes live in the program, not in the module.
+    if(NOT CAMPO_SANITIZE AND NOT CAMPO_SANITIZE_THREADS)
+        target_link_options(campo-${name} PRIVATE -Wl,--no-undefined)
+    endif()
+    install(TARGETS campo-${name} LIBRARY DESTINATION ${CAMPO_MODULE_INSTALL_DIR})
+    add_dependencies(campo_backend_modules campo-${name})
 endfunction()

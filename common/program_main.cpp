@@ -1,8 +1,11 @@
 #include "common/program_main.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
+#include "console/backends/backend_choice.h"
 #include "console/command_runner.h"
 #include "console/machine.h"
 #include "console/program_host.h"
@@ -10,7 +13,17 @@
 
 int RunProgram(const char* program_name, TrapHandler entry) {
     console::Machine& machine = console::Machine::Get();
-    machine.Start(program_name);
+    // A host that keeps the screen between programs hands it on; otherwise it is chosen here.
+    std::unique_ptr<console::Backend> backend = machine.Host().OpenBackend();
+    if (!backend) {
+        console::BackendStart display = console::ChooseBackend(std::getenv("CAMPO_DISPLAY"));
+        if (!display.backend) {
+            std::fprintf(stderr, "CAMPO_DISPLAY: %s\n", display.refusal.c_str());
+            return 1;
+        }
+        backend = std::move(display.backend);
+    }
+    machine.Start(std::move(backend), program_name);
     console::SetCommandRunner(dos::RunCommandLine);
     // The fixed point: a trap unwinds the program to here, and its handler runs in its place,
     // so nothing of the interrupted screens stays on the stack.

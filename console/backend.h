@@ -2,7 +2,8 @@
 // The small protocol between the console core and the place where the screen is shown and keys
 // come from. The core hands a backend its view of the screen (mode, cells, pixels, colour table,
 // cursor) and what changed since the last present; keys come back through a KeySink. Each
-// backend lives in a folder of its own under console/backends/.
+// backend lives in a folder of its own under console/backends/, and the choice among them
+// (console/backends/backend_table.cpp) sits above them all.
 
 #include <array>
 #include <cstdint>
@@ -107,11 +108,5 @@ public:
     virtual void Beep() = 0;
     virtual void Leave(LeaveKind kind) = 0;
 };
-
-// Backends that can be built in; each factory returns null when it can't start here
-// (no display for the window, no terminal for the terminal backend).
-std::unique_ptr<Backend> MakeHeadlessBackend();
-std::unique_ptr<Backend> MakeTerminalBackend();
-std::unique_ptr<Backend> MakeWindowBackend();
 
 }  // namespace console

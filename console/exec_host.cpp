@@ -16,8 +16,6 @@
 
 namespace console {
 
-std::unique_ptr<Backend> SelectBackend();  // backend_select.cpp
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,7 +38,8 @@ void Note(const char* variable, const char* what) {
 
 class ExecProgramHost final : public ProgramHost {
 public:
-    std::unique_ptr<Backend> OpenBackend() override { return SelectBackend(); }
+    // Each program chooses its own backend, by CAMPO_DISPLAY.
+    std::unique_ptr<Backend> OpenBackend() override { return nullptr; }
 
     std::string CaptureFolder() override {
         const char* folder = std::getenv("CAMPO_CAPTURE");

@@ -48,9 +48,8 @@ Machine& EnterOperation() {
     return machine;
 }
 
-void Machine::Start(const std::string& name) {
+void Machine::Start(std::unique_ptr<Backend> backend, const std::string& name) {
     ProgramHost& starting = Host();
-    std::unique_ptr<Backend> backend = starting.OpenBackend();
     std::string capture = starting.CaptureFolder();
     StartWith(std::move(backend), name, capture, starting.TakeMachineState());
 }

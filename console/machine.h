@@ -45,9 +45,9 @@ struct Trap {
 class Machine final : public KeySink {
 public:
     static Machine& Get();
-    // Starts the console for a program: backend, capture folder and the state handed over
-    // come from the host.
-    void Start(const std::string& program_name);
+    // Starts the console for a program on the backend chosen for it; the capture folder and
+    // the state handed over come from the host.
+    void Start(std::unique_ptr<Backend> backend, const std::string& program_name);
     // Starts it on a given backend, with the outside settings (tests).
     void StartWith(std::unique_ptr<Backend> backend, const std::string& program_name,
                    const std::string& capture_dir = {});

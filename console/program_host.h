@@ -28,7 +28,8 @@ struct MachineState {
 class ProgramHost {
 public:
     virtual ~ProgramHost() = default;
-    // At a program's start: where the screen is shown, the capture folder (empty for none),
+    // At a program's start: the screen kept from the last program (null: the program chooses
+    // one by CAMPO_DISPLAY), the capture folder (empty for none),
     // and what the previous program handed over (for the first, the outside settings).
     virtual std::unique_ptr<Backend> OpenBackend() = 0;
     virtual std::string CaptureFolder() = 0;

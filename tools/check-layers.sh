@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an #include points up or sideways between the layers. The folders are the layers,
-# bottom up: cp850, drives, console (its backends above its core, each backend on its own),
-# dos, common, then the programs, which never include one another. Tools, tests, benchmarks and
+# bottom up: cp850, drives, console (its backends above its core, each backend on its own, and
+# the choice among them, in console/backends/ itself, above them all), dos, common, then the
+# programs, which never include one another. Tools, tests, benchmarks and
 # fuzz targets stand above everything and are not checked.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -12,10 +13,11 @@ layer_of() {
     cp850/*) echo "0 cp850" ;;
     drives/*) echo "1 drives" ;;
     console/backends/*/*) local rest=${1#console/backends/}; echo "3 backend:${rest%%/*}" ;;
+    console/backends/*) echo "4 backend-choice" ;;
     console/*) echo "2 console" ;;
-    dos/*) echo "4 dos" ;;
-    common/*) echo "5 common" ;;
-    menu/* | shell/* | presentation/*) echo "6 ${1%%/*}" ;;
+    dos/*) echo "5 dos" ;;
+    common/*) echo "6 common" ;;
+    menu/* | shell/* | presentation/*) echo "7 ${1%%/*}" ;;
     *) echo "" ;;
   esac
 }

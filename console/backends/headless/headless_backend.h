@@ -7,6 +7,9 @@
 
 namespace console {
 
+// The headless backend: virtual time, keys from the key script on standard input.
+std::unique_ptr<Backend> MakeHeadlessBackend();
+
 // A headless backend whose key script is the given text instead of standard input (tests).
 std::unique_ptr<Backend> MakeHeadlessBackendWithScript(std::string script);
 

@@ -3,6 +3,8 @@
 // at most at the display's rate, and only what changed; waits sleep in poll() on the terminal
 // and a self-pipe for signals, so an idle program costs nothing.
 
+#include "console/backends/terminal/terminal_backend.h"
+
 #include <poll.h>
 #include <unistd.h>
 

@@ -2,6 +2,8 @@
 // the 4:3 shape of a VGA monitor, keys come from SDL's key and text events, and every wait
 // blocks in SDL_WaitEventTimeout, so an idle program sleeps instead of spinning a core.
 
+#include "console/backends/window/window_backend.h"
+
 #include <SDL.h>
 
 #include <algorithm>

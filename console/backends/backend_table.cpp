@@ -1,0 +1,44 @@
+#include "console/backends/backend_table.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/backends/backend_modules.h"
+#include "console/backends/headless/headless_backend.h"
+#include "console/backends/terminal/terminal_backend.h"
+
+namespace console {
+
+namespace {
+
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+bool Anywhere() { return true; }
+
+BackendStart StartWindow() {
+    return StartBackendModule("window", "no se puede abrir una ventana aquí (¿falta DISPLAY?)");
+}
+
+BackendStart StartTerminal() {
+    // A build without it (CAMPO_WITH_TERMINAL off) never names its factory.
+    if constexpr (CAMPO_TERMINAL_LINKED_IN) {
+        if (auto terminal = MakeTerminalBackend()) return {std::move(terminal), {}};
+        return {nullptr, "la entrada y la salida estándar no son un terminal"};
+    }
+    return {nullptr, "se compiló sin el terminal"};
+}
+
+BackendStart StartHeadless() { return {MakeHeadlessBackend(), {}}; }
+
+constexpr BackendRow kBackends[] = {
+    {"window", StartWindow, HasDisplay},
+    {"terminal", StartTerminal, OnTerminal},
+    {"headless", StartHeadless, Anywhere},
+};
+
+}  // namespace
+
+std::span<const BackendRow> BackendTable() { return kBackends; }
+
+}  // namespace console
