@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/backends/terminal/graphics_probe.h"
 #include "console/backends/terminal/key_decoder.h"
+#include "console/backends/terminal/picture_writer.h"
 #include "console/backends/terminal/screen_frame.h"
 #include "console/backends/terminal/screen_writer.h"
 #include "console/backends/terminal/terminal_description.h"
@@ -30,15 +32,26 @@ namespace {
 // How long a lone ESC waits for the rest of a sequence before it counts as the Escape key.
 constexpr double kEscapeDelaySeconds = 0.075;
 constexpr size_t kSynchronizedUpdateBytes = 1024;
+// How long the terminal may take to say what it can show. Every terminal answers at once on
+// its own machine; over a network the answer takes a round trip.
+constexpr double kGraphicsProbeSeconds = 0.4;
 
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend(std::unique_ptr<TerminalSession> session, TerminalDescription description,
-                    ColourDepth depth)
-        : session_(std::move(session)), decoder_(std::move(description.keys)), frame_(depth) {
+                    ColourDepth depth, TerminalGraphics graphics, const std::string& typed_early)
+        : session_(std::move(session)),
+          decoder_(std::move(description.keys)),
+          frame_(depth),
+          picture_(graphics),
+          cell_reported_(graphics.cell_width > 0) {
         start_ = std::chrono::steady_clock::now();
         session_->Size(rows_, columns_);
+        UpdateCellSize();
         if (const auto& handover = session_->handover()) {
+            // A picture the last program showed as pixels stays until taken away.
+            picture_on_screen_ =
+                handover->mode != 0 && picture_.ShowsAsPixels(ModeInfoFor(handover->mode));
             // The previous program's screen is still there: draw over it without clearing.
             writer_.ForgetContent(handover->rows == rows_ && handover->columns == columns_ &&
                                           handover->mode != 0
@@ -50,6 +63,10 @@ public:
                               early_input_);
             }
         }
+        if (!typed_early.empty())
+            decoder_.Feed(
+                {reinterpret_cast<const uint8_t*>(typed_early.data()), typed_early.size()},
+                early_input_);
     }
 
     std::string Name() const override { return "terminal"; }
@@ -88,9 +105,15 @@ public:
             handover.rows = rows_;
             handover.columns = columns_;
             handover.pending_input = decoder_.Pending();
+            handover.graphics = picture_.graphics();
             session_->HandOver(std::move(handover));
             handed_over_ = true;
         } else {
+            if (picture_on_screen_) {
+                std::string out;
+                picture_.Remove(out);
+                session_->Write(out);
+            }
             session_->Restore();
         }
     }
@@ -108,7 +131,39 @@ private:
 
     bool Fits() const {
         if (!copy_.HasView()) return true;
-        return LayoutFor(*copy_.View().mode, rows_, columns_).fits;
+        const ModeInfo& mode = *copy_.View().mode;
+        if (picture_.ShowsAsPixels(mode)) return picture_.PlaceFor(rows_, columns_).rows > 0;
+        return LayoutFor(mode, rows_, columns_).fits;
+    }
+
+    // Without the terminal's report of its cell size, the window's pixels tell it.
+    void UpdateCellSize() {
+        if (cell_reported_) return;
+        int width = 0, height = 0;
+        session_->PixelSize(width, height);
+        if (width >= columns_ && height >= rows_ && columns_ > 0 && rows_ > 0)
+            picture_.SetCellSize(width / columns_, height / rows_);
+    }
+
+    // A picture mode as pixels: the picture writer's alone.
+    void DrawPixels(const ScreenView& view, std::string& out) {
+        const PicturePlace place = picture_.PlaceFor(rows_, columns_);
+        if (place.rows == 0) {
+            if (!too_small_shown_) {
+                writer_.WriteTooSmall(Layout{true, 0, 0, 0, 0, false, 1, 1}, rows_, columns_, out);
+                picture_.Forget();
+            }
+            too_small_shown_ = true;
+            return;
+        }
+        if (!copy_.HasChanges() && !too_small_shown_ && !force_draw_ && picture_on_screen_) return;
+        too_small_shown_ = false;
+        force_draw_ = false;
+        picture_.Write(view, place, out);
+        picture_on_screen_ = true;
+        // The text writer finds a screen it knows nothing of when text comes back.
+        writer_.ForgetContent(Layout{});
+        copy_.MarkShown();
     }
 
     // Brings the terminal up to the latest view.
@@ -116,8 +171,19 @@ private:
         last_draw_ = Now();
         if (!copy_.HasView() || session_->gone()) return;
         const ScreenView view = copy_.View();
-        const Layout layout = LayoutFor(*view.mode, rows_, columns_);
         std::string out;
+        if (picture_.ShowsAsPixels(*view.mode)) {
+            DrawPixels(view, out);
+            session_->Write(out);
+            return;
+        }
+        if (picture_on_screen_) {
+            picture_.Remove(out);
+            picture_on_screen_ = false;
+            writer_.ForgetContent(Layout{});
+            force_draw_ = true;
+        }
+        const Layout layout = LayoutFor(*view.mode, rows_, columns_);
         if (!layout.fits) {
             if (!too_small_shown_) writer_.WriteTooSmall(layout, rows_, columns_, out);
             too_small_shown_ = true;
@@ -230,6 +296,8 @@ private:
                     if (rows != rows_ || columns != columns_) {
                         rows_ = rows;
                         columns_ = columns;
+                        UpdateCellSize();
+                        picture_.Forget();
                         writer_.RequireClear();
                         too_small_shown_ = false;
                         Redraw();
@@ -238,6 +306,7 @@ private:
                 }
                 case SignalEvent::Continued:
                     session_->ReenterRawMode();
+                    picture_.Forget();
                     writer_.RequireClear();
                     Redraw();
                     break;
@@ -264,6 +333,9 @@ private:
     KeyDecoder decoder_;
     ScreenFrame frame_;
     ScreenWriter writer_;
+    PictureWriter picture_;
+    bool cell_reported_;              // the terminal said its cell size
+    bool picture_on_screen_ = false;  // pixels shown, which text alone doesn't cover
     ViewCopy copy_;
     std::vector<DecodedInput> early_input_;  // keys typed before the previous program handed over
     std::chrono::steady_clock::time_point start_;
@@ -285,7 +357,21 @@ std::unique_ptr<Backend> MakeTerminalBackend() {
     TerminalDescription description = DescribeTerminal(session->input_fd());
     ColourDepth depth =
         DetectColourDepth(std::getenv("COLORTERM"), std::getenv("TERM"), description.colours);
-    return std::make_unique<TerminalBackend>(std::move(session), std::move(description), depth);
+    // The terminal is asked once; the programs after it are told.
+    TerminalGraphics graphics;
+    std::string typed_early;
+    if (session->handover() && session->handover()->graphics) {
+        graphics = *session->handover()->graphics;
+    } else {
+        const std::optional<GraphicsProtocol> setting =
+            GraphicsSetting(std::getenv("CAMPO_TERMINAL_GRAPHICS"));
+        if (setting != GraphicsProtocol::Blocks)
+            graphics = ProbeGraphics(session->input_fd(), STDOUT_FILENO, kGraphicsProbeSeconds,
+                                     typed_early);
+        if (setting) graphics.protocol = *setting;
+    }
+    return std::make_unique<TerminalBackend>(std::move(session), std::move(description), depth,
+                                             graphics, typed_early);
 }
 
 }  // namespace console

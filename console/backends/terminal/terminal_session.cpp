@@ -259,6 +259,15 @@ void TerminalSession::Size(int& rows, int& columns) const {
     }
 }
 
+void TerminalSession::PixelSize(int& width, int& height) const {
+    winsize size{};
+    width = height = 0;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        width = size.ws_xpixel;
+        height = size.ws_ypixel;
+    }
+}
+
 void TerminalSession::ReenterRawMode() {
     termios current{};
     if (tcgetattr(STDIN_FILENO, &current) != 0) return;
