@@ -63,6 +63,9 @@ public:
                               early_input_);
             }
         }
+        // A picture can take the terminal longer than a frame to take in: output then never
+        // waits for it, and frames it had no time for are left out.
+        if (graphics.protocol != GraphicsProtocol::Blocks) session_->SetNonBlockingOutput(true);
         if (!typed_early.empty())
             decoder_.Feed(
                 {reinterpret_cast<const uint8_t*>(typed_early.data()), typed_early.size()},
@@ -95,11 +98,16 @@ public:
         Draw();
     }
 
-    void Beep() override { session_->Write("\a"); }
+    void Beep() override {
+        FlushQueued();
+        session_->Write("\a");
+    }
 
     void Leave(LeaveKind kind) override {
+        FlushQueued();
         if (kind == LeaveKind::Chain) {
             Draw();
+            FlushQueued();
             Handover handover;
             if (const ScreenView view = copy_.View(); view.mode) handover.mode = view.mode->mode;
             handover.rows = rows_;
@@ -166,15 +174,35 @@ private:
         copy_.MarkShown();
     }
 
-    // Brings the terminal up to the latest view.
+    // Sends what is still queued, waiting for the terminal as long as it takes.
+    void FlushQueued() {
+        session_->Write(queued_);
+        queued_.clear();
+    }
+
+    // Hands the terminal as much of the queue as it takes now.
+    void PumpQueued() {
+        queued_.erase(0, session_->WriteSome(queued_));
+        if (session_->gone()) queued_.clear();
+    }
+
+    void Send(std::string out) {
+        if (out.empty()) return;
+        queued_ = std::move(out);
+        PumpQueued();
+    }
+
+    // Brings the terminal up to the latest view, unless it is still taking in the last frame.
     void Draw() {
+        if (!queued_.empty()) return;
         last_draw_ = Now();
         if (!copy_.HasView() || session_->gone()) return;
         const ScreenView view = copy_.View();
         std::string out;
         if (picture_.ShowsAsPixels(*view.mode)) {
             DrawPixels(view, out);
-            session_->Write(out);
+            if (out.size() > kSynchronizedUpdateBytes) out = "\x1b[?2026h" + out + "\x1b[?2026l";
+            Send(std::move(out));
             return;
         }
         if (picture_on_screen_) {
@@ -200,7 +228,7 @@ private:
         // A large change goes out as one synchronized update where the terminal knows the mode
         // (others ignore it), so a fade step or a new screen never shows half drawn.
         if (out.size() > kSynchronizedUpdateBytes) out = "\x1b[?2026h" + out + "\x1b[?2026l";
-        session_->Write(out);
+        Send(std::move(out));
     }
 
     // Whether the terminal is behind the latest view. While it is too small, only the notice
@@ -232,23 +260,28 @@ private:
             const bool waiting_for_room = !Fits();
             if (now >= deadline && !waiting_for_room) return false;
             double wake = waiting_for_room ? kNoDeadline : deadline;
-            if (DrawOwed()) wake = std::min(wake, last_draw_ + kFrameSeconds);
+            if (DrawOwed() && queued_.empty()) wake = std::min(wake, last_draw_ + kFrameSeconds);
             if (decoder_.HasPending() && !decoder_.InPaste())
                 wake = std::min(wake, last_input_ + kEscapeDelaySeconds);
             int timeout_ms = -1;
             if (wake != kNoDeadline)
                 timeout_ms = int(std::clamp(std::ceil((wake - now) * 1000.0), 0.0, 86400000.0));
 
-            pollfd fds[2] = {{session_->input_fd(), POLLIN, 0}, {session_->signal_fd(), POLLIN, 0}};
-            int ready = poll(fds, session_->gone() ? 1 : 2, timeout_ms);
+            pollfd fds[3] = {{session_->input_fd(), POLLIN, 0},
+                             {session_->signal_fd(), POLLIN, 0},
+                             {STDOUT_FILENO, POLLOUT, 0}};
+            const bool sending = !queued_.empty() && !session_->gone();
+            int ready = poll(fds, session_->gone() ? 1 : sending ? 3 : 2, timeout_ms);
             if (ready < 0) continue;  // EINTR: the self-pipe says why
+            if (sending && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) PumpQueued();
             std::vector<DecodedInput> inputs;
             bool stop = false;
             if (fds[1].revents & POLLIN) stop = HandleSignals(sink) || stop;
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
                 uint8_t buffer[4096];
                 ssize_t n = read(session_->input_fd(), buffer, sizeof buffer);
-                if (n <= 0 && !(n < 0 && errno == EINTR)) {
+                // The terminal's file may be non-blocking (shared with the output): nothing yet.
+                if (n <= 0 && !(n < 0 && (errno == EINTR || errno == EAGAIN))) {
                     session_->MarkGone();  // the terminal hung up
                     sink.RequestQuit();
                     return true;
@@ -337,6 +370,7 @@ private:
     bool cell_reported_;              // the terminal said its cell size
     bool picture_on_screen_ = false;  // pixels shown, which text alone doesn't cover
     ViewCopy copy_;
+    std::string queued_;                     // a frame's bytes the terminal hasn't taken yet
     std::vector<DecodedInput> early_input_;  // keys typed before the previous program handed over
     std::chrono::steady_clock::time_point start_;
     int rows_ = 25, columns_ = 80;

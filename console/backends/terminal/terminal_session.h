@@ -46,6 +46,10 @@ public:
     // written).
     void Write(std::string_view bytes);
     bool gone() const { return gone_; }
+    // Output that never waits for the terminal: WriteSome writes what the terminal takes now.
+    // Write still writes everything, waiting where it must.
+    void SetNonBlockingOutput(bool on);
+    size_t WriteSome(std::string_view bytes);
     void MarkGone() { gone_ = true; }
     void Size(int& rows, int& columns) const;
     // The window's size in pixels as the terminal tells the system, 0 where it doesn't.
