@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "console/backend.h"
@@ -399,7 +400,10 @@ std::unique_ptr<Backend> MakeTerminalBackend() {
     } else {
         const std::optional<GraphicsProtocol> setting =
             GraphicsSetting(std::getenv("CAMPO_TERMINAL_GRAPHICS"));
-        if (setting != GraphicsProtocol::Blocks)
+        // The Linux console shows no pixels, and would print the kitty query as text.
+        const char* term = std::getenv("TERM");
+        const bool console = term != nullptr && std::string_view(term).starts_with("linux");
+        if (setting != GraphicsProtocol::Blocks && !(console && !setting))
             graphics = ProbeGraphics(session->input_fd(), STDOUT_FILENO, kGraphicsProbeSeconds,
                                      typed_early);
         if (setting) graphics.protocol = *setting;
