@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libgif-dev libfreetype-dev libsdl2-dev
   console-setup-linux fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   fonts-dancingscript
-  tmux xvfb xdotool xauth clang-format
+  tmux xvfb xdotool xauth clang-format xterm
   libncurses-dev
   twm libx11-dev
   clang libclang-rt-14-dev

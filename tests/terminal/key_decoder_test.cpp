@@ -113,6 +113,13 @@ const std::vector<Case> kCases = {
      {Char('a')}},
     {"unknown sequences are dropped", "\x1b[99~\x1b[?1;2c\x1b[1;2;3;4;5Xq", {Char('q')}},
     {"Escape then text typed slowly", "\x1b[", {Char(kEscape), Char('[')}},
+    {"a graphics answer that came late is no key",
+     "\x1b_Gi=31;OK\x1b\\a\x1b]11;rgb:0000/0000/0000\x07"
+     "b",
+     {Char('a'), Char('b')}},
+    {"a report never ended is taken as keys",
+     "\x1b_Gq",
+     {Char(kEscape), Char('_'), Char('G'), Char('q')}},
     {"paste arrives as typed keys",
      "\x1b[200~a\x1bñ\x03\r\nb\tc\x1b[201~d",
      {Char('a'), Char(0xA4), Char(kEnter), Char('b'), Char(kTab), Char('c'), Char('d')}},

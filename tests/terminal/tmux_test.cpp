@@ -181,7 +181,7 @@ TEST_F(TerminalInTmux, AChainThatFailsLeavesTheScreenWhole) {
 TEST_F(TerminalInTmux, AHandoverThatIsNoScreenIsPassedOver) {
     const std::string zero_modes(2 * sizeof(termios), '0');
     SuiteInTmux suite("etapa-1", 80, 25,
-                      {{"CAMPO_TERMINAL_HANDOVER", "1 7 25 80 " + zero_modes + " - -"}});
+                      {{"CAMPO_TERMINAL_HANDOVER", "2 7 25 80 " + zero_modes + " - - -"}});
     ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar")) << JoinLines(suite.tmux().Screen());
     ExpectPaneShowsCapture(suite, "title screen after a hostile handover");
     suite.tmux().Keys({"Escape"});

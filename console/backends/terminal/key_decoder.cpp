@@ -14,6 +14,9 @@ constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 // A control sequence longer than this is noise, not a key.
 constexpr size_t kMaxSequence = 32;
+// A terminal's string report longer than this is not one (kitty's answer takes 12 bytes, a
+// colour report 25): keys typed after an ESC are not held back for longer.
+constexpr size_t kMaxReport = 32;
 
 DecodedInput Key(KeyPress key) { return {DecodedInput::Kind::Key, key}; }
 
@@ -153,6 +156,21 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out, MoreBy
         Consume(3);
         last_was_cr_ = false;
         out.push_back(Key(*key));
+        return Step::Done;
+    }
+    // A terminal's report as a string (kitty's graphics answer after its wait ran out, a
+    // colour report): no key, dropped whole. Alt with _ or ] makes no PC key either.
+    if (second == '_' || second == ']') {
+        const size_t st = held.find("\x1b\\", 2);
+        const size_t bel = second == ']' ? held.find('\a', 2) : std::string_view::npos;
+        const size_t end = std::min(st == std::string_view::npos ? st : st + 2,
+                                    bel == std::string_view::npos ? bel : bel + 1);
+        if (end == std::string_view::npos) {
+            if (quiet || held.size() > kMaxReport) return escape_alone();
+            return Step::NeedMore;
+        }
+        Consume(end);
+        last_was_cr_ = false;
         return Step::Done;
     }
     // ESC and a printable key together: the key with Alt held.

@@ -37,6 +37,7 @@ struct SessionState {
     bool wipe_on_restore = false;
     int real_stderr = -1;  // the terminal, while standard error goes to the capture file
     int stderr_capture = -1;
+    volatile sig_atomic_t nonblocking = 0;  // standard output set O_NONBLOCK by the suite
 };
 SessionState state;
 
@@ -74,9 +75,23 @@ void ReplayStandardError() {
 }
 
 // Safe inside a signal handler.
+// The terminal's file may be shared with the shell that waits for the suite: it gets it back
+// blocking, as it was.
+void SetNonBlocking(bool on) {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
+}
+
 void RestoreNow() {
     if (!state.active) return;
     state.active = 0;
+    // Output goes without waiting where pictures go as pixels; one cut short by a signal would
+    // swallow what follows, so it is ended (ST) first.
+    if (state.nonblocking) {
+        SetNonBlocking(false);
+        WriteAll(STDOUT_FILENO, "\x1b\\", 2);
+    }
+    state.nonblocking = 0;
     if (state.wipe_on_restore) WriteAll(STDOUT_FILENO, kWipe.data(), kWipe.size());
     WriteAll(STDOUT_FILENO, kRestore.data(), kRestore.size());
     tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
@@ -259,6 +274,15 @@ void TerminalSession::Size(int& rows, int& columns) const {
     }
 }
 
+void TerminalSession::PixelSize(int& width, int& height) const {
+    winsize size{};
+    width = height = 0;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        width = size.ws_xpixel;
+        height = size.ws_ypixel;
+    }
+}
+
 void TerminalSession::ReenterRawMode() {
     termios current{};
     if (tcgetattr(STDIN_FILENO, &current) != 0) return;
@@ -269,7 +293,22 @@ void TerminalSession::ReenterRawMode() {
 
 void TerminalSession::Restore() { RestoreNow(); }
 
+void TerminalSession::SetNonBlockingOutput(bool on) {
+    SetNonBlocking(on);
+    state.nonblocking = on ? 1 : 0;
+}
+
+size_t TerminalSession::WriteSome(std::string_view bytes) {
+    if (gone_ || bytes.empty()) return 0;
+    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n > 0) return size_t(n);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) gone_ = true;
+    return 0;
+}
+
 void TerminalSession::HandOver(Handover handover) {
+    // The next program sets up the terminal's file its own way.
+    if (state.nonblocking) SetNonBlocking(false);
     handover.error_text = CapturedStandardError();
     HandoverText text;
     text.valid = true;
@@ -287,6 +326,7 @@ void TerminalSession::HandOver(Handover handover) {
 }
 
 void TerminalSession::ResumeAfterFailedHandOver() {
+    if (state.nonblocking) SetNonBlocking(true);
     unsetenv(kHandoverVariable);
     CaptureStandardError();
 }

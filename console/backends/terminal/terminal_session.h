@@ -11,13 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "console/backends/terminal/graphics_probe.h"
+
 namespace console::terminal {
 
 // What a program of the suite leaves the next one besides the screen itself.
 struct Handover {
-    int mode = 0, rows = 0, columns = 0;  // what the screen shows and at which terminal size
-    std::string pending_input;            // bytes read but not yet decoded into keys
-    std::string error_text;               // standard error written while the screen was ours
+    int mode = 0, rows = 0, columns = 0;       // what the screen shows and at which terminal size
+    std::string pending_input;                 // bytes read but not yet decoded into keys
+    std::string error_text;                    // standard error written while the screen was ours
+    std::optional<TerminalGraphics> graphics;  // what the terminal answered, once asked
 };
 
 enum class SignalEvent { Resize, Quit, Break, Continued };
@@ -43,8 +46,14 @@ public:
     // written).
     void Write(std::string_view bytes);
     bool gone() const { return gone_; }
+    // Output that never waits for the terminal: WriteSome writes what the terminal takes now.
+    // Write still writes everything, waiting where it must.
+    void SetNonBlockingOutput(bool on);
+    size_t WriteSome(std::string_view bytes);
     void MarkGone() { gone_ = true; }
     void Size(int& rows, int& columns) const;
+    // The window's size in pixels as the terminal tells the system, 0 where it doesn't.
+    void PixelSize(int& width, int& height) const;
     // After the process was stopped and continued: the shell may have changed the modes.
     void ReenterRawMode();
 
