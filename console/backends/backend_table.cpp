@@ -12,7 +12,11 @@ namespace console {
 
 namespace {
 
-bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+bool HasDisplay() { return Named("DISPLAY") || Named("WAYLAND_DISPLAY"); }
 bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 bool Anywhere() { return true; }
 

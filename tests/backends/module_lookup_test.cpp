@@ -120,6 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{ModuleCopy::Damaged, "no se puede cargar el módulo @: "},
         WindowCase{ModuleCopy::Real, "no se puede abrir una ventana aquí (¿falta DISPLAY?)\n"}));
 
+// An empty DISPLAY, with SDL free to choose its driver, is refused as no display at all rather
+// than opening a window nobody sees.
+TEST_F(CopiedPrograms, AnEmptyDisplayIsNoDisplay) {
+    if (!fs::exists(BuiltModule())) GTEST_SKIP() << "built without the window backend";
+    PlaceModule(ModuleCopy::Real);
+    testing_support::RunResult run = testing_support::RunHeadless(
+        {.program = Program().string(),
+         .key_script = "",
+         .drive_c = {},
+         .environment = {{"CAMPO_DISPLAY", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.stderr_text,
+              "CAMPO_DISPLAY: no se puede abrir una ventana aquí (¿falta DISPLAY?)\n");
+}
+
 // The programs of the build, whose module is there: a headless and a terminal run still map
 // no SDL2.
 TEST(ModuleNotLoaded, AHeadlessRunMapsNoSdl) {

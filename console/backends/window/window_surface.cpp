@@ -219,8 +219,18 @@ double WindowSurface::FrameSeconds() const {
     return 1.0 / hertz;
 }
 
+namespace {
+
+// An empty DISPLAY is no display: SDL would go on to a driver that shows nothing.
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+}  // namespace
+
 std::unique_ptr<WindowSurface> OpenWindowSurface() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return nullptr;
+    if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return nullptr;
     // The console layer decides what Ctrl+C and a closed terminal do; SDL keeps out of signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a program waiting for a key is idle
