@@ -19,19 +19,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path EnvPath(const char* name) {
+// The test list is also built when CTest lists the tests, without the run's environment: the
+// folders of this build stand in, so that the made files are listed as well.
+fs::path EnvPath(const char* name, const char* this_build) {
     const char* value = std::getenv(name);
-    return value ? fs::path(value) : fs::path(".");
+    return value ? fs::path(value) : fs::path(this_build);
 }
+fs::path SourceDir() { return EnvPath("CAMPO_SOURCE_DIR", CAMPO_TEST_SOURCE_DIR); }
+fs::path BuildDir() { return EnvPath("CAMPO_BUILD_DIR", CAMPO_TEST_BUILD_DIR); }
 
 std::vector<fs::path> CorpusFiles() {
     std::vector<fs::path> files;
-    for (const fs::path& dir : {EnvPath("CAMPO_SOURCE_DIR") / "tests/data/gif",
-                                EnvPath("CAMPO_BUILD_DIR") / "tests/data/gif-made"})
+    for (const fs::path& dir : {SourceDir() / "tests/data/gif", BuildDir() / "tests/data/gif-made"})
         if (fs::is_directory(dir))
             for (const auto& entry : fs::directory_iterator(dir))
                 if (entry.path().extension() == ".gif") files.push_back(entry.path());
-    files.push_back(EnvPath("CAMPO_BUILD_DIR") / "data/imag/planilog.gif");
+    files.push_back(BuildDir() / "data/imag/planilog.gif");
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -47,12 +50,6 @@ const std::map<std::string, GifOutcome> kRefused = {
     {"wuffs_animated-red-blue.gif", GifOutcome::LocalColormap},
     {"wuffs_empty-palette.gif", GifOutcome::LocalColormap},
     {"wuffs_no-frames.gif", GifOutcome::UnknownExtensionType},
-};
-
-// Files giflib reads whole but judges differently by design: its first code without a leading
-// clear adds no entry, ours adds one (the table as it stands, previous code 0).
-const std::map<std::string, std::string> kJudgedDifferently = {
-    {"wuffs_muybridge.gif", "no leading clear code"},
 };
 
 class GifOracleTest : public ::testing::TestWithParam<fs::path> {};
@@ -72,7 +69,6 @@ TEST_P(GifOracleTest, MatchesGiflibOrRefuses) {
         return;
     }
     EXPECT_FALSE(IsRefusal(outcome)) << RefusalMessage(outcome);
-    if (kJudgedDifferently.count(name)) return;
 
     std::optional<ExpectedScreen> expected = ExpectedFromGiflib(file);
     if (!expected) return;  // damaged for giflib too: decoding it safely is all that counts
@@ -93,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, GifOracleTest, ::testing::ValuesIn(CorpusFiles(
 
 // The made files exist to exercise particular paths; make sure they still do.
 TEST(GifMadeCorpus, ReachesTheScreenEdgesAndAFullTable) {
-    fs::path made = EnvPath("CAMPO_BUILD_DIR") / "tests/data/gif-made";
+    fs::path made = BuildDir() / "tests/data/gif-made";
     for (const char* name :
          {"taller_than_screen.gif", "taller_interlaced.gif", "full_table_no_clear.gif"}) {
         FakeVga vga;
