@@ -52,6 +52,14 @@ const std::map<std::string, GifOutcome> kRefused = {
     {"wuffs_no-frames.gif", GifOutcome::UnknownExtensionType},
 };
 
+void ExpectScreen(const FakeVga& vga, const ExpectedScreen& expected) {
+    EXPECT_EQ(vga.dac, expected.dac);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < vga.frame.size(); ++i)
+        if (vga.frame[i] != expected.frame[i] && differing++ == 0) first = i;
+    EXPECT_EQ(differing, 0u) << "first at x " << first % 320 << ", y " << first / 320;
+}
+
 class GifOracleTest : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(GifOracleTest, MatchesGiflibOrRefuses) {
@@ -72,11 +80,7 @@ TEST_P(GifOracleTest, MatchesGiflibOrRefuses) {
 
     std::optional<ExpectedScreen> expected = ExpectedFromGiflib(file);
     if (!expected) return;  // damaged for giflib too: decoding it safely is all that counts
-    EXPECT_EQ(vga.dac, expected->dac);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < vga.frame.size(); ++i)
-        if (vga.frame[i] != expected->frame[i] && differing++ == 0) first = i;
-    EXPECT_EQ(differing, 0u) << "first at x " << first % 320 << ", y " << first / 320;
+    ExpectScreen(vga, *expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GifOracleTest, ::testing::ValuesIn(CorpusFiles()),
@@ -97,5 +101,36 @@ TEST(GifMadeCorpus, ReachesTheScreenEdgesAndAFullTable) {
             << name;
     }
 }
+
+// Valid files written by tests/data/gif-valid/make_files.py, each for one way that standard
+// decoders read a file and a decoder taking the format's words too literally would not.
+struct ValidFile {
+    const char* name;
+    GifOutcome outcome;
+};
+
+class GifValidFileTest : public ::testing::TestWithParam<ValidFile> {};
+
+TEST_P(GifValidFileTest, IsDrawnAsGiflibDecodesIt) {
+    const fs::path file = SourceDir() / "tests/data/gif-valid" / GetParam().name;
+    std::optional<ExpectedScreen> expected = ExpectedFromGiflib(file);
+    ASSERT_TRUE(expected) << "giflib can't read " << file;
+    FakeVga vga;
+    EXPECT_EQ(DecodeGifPicture(ReadWholeFile(file), vga), GetParam().outcome);
+    ExpectScreen(vga, *expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandMade, GifValidFileTest,
+    ::testing::Values(ValidFile{"no_leading_clear.gif", GifOutcome::EndCode},
+                      ValidFile{"clear_codes_in_a_row.gif", GifOutcome::EndCode},
+                      ValidFile{"interlaced_taller_than_screen.gif", GifOutcome::ScreenFilled},
+                      ValidFile{"interlace_pass_below_bottom.gif", GifOutcome::EndCode},
+                      ValidFile{"more_data_than_image.gif", GifOutcome::ImageFilled}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        name.resize(name.size() - 4);
+        return name;
+    });
 
 }  // namespace
