@@ -79,9 +79,8 @@ GifOutcome DecodeGifPicture(std::span<const uint8_t> bytes, VgaTarget& vga) {
         !file.ReadWord(height) || !file.ReadByte(image_packed))
         return GifOutcome::HeaderEnded;
     if (image_packed & 0x80) return GifOutcome::LocalColormap;
-    // Positions are 16-bit values: the sums wrap as they would in a 16-bit register.
-    image.right = int16_t(image.left + width);
-    image.bottom = int16_t(image.top + height);
+    image.width = uint16_t(width);
+    image.height = uint16_t(height);
     image.interlaced = (image_packed & 0x40) != 0;
 
     uint8_t minimum_code_size = 0;

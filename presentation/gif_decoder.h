@@ -13,7 +13,8 @@
 enum class GifOutcome {
     // The picture is drawn, wholly or as far as its data allowed.
     EndCode,           // the end code came
-    ScreenFilled,      // a row started below the last screen row
+    ScreenFilled,      // a row started below the last screen row, with no rows to come above
+    ImageFilled,       // the image's last row was complete and more data than it holds came
     BadCode,           // a code above the next free code
     DataEnded,         // the file ended, or a sub-block of length 0 came, before the end code
     StringTooLong,     // a string longer than the pixel stack: a damaged table

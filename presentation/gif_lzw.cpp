@@ -1,266 +1,234 @@
-// LZW decoding of a GIF image into the frame buffer. Codes are packed from the least significant
-// bit of each data byte up and grow from (minimum code size + 1) to 12 bits. The string table
-// (prefix and suffix) is never cleared: a clear code only resets the next free code and the
-// code width, and older entries are overwritten as new codes come. A string is collected on a
-// pixel stack from its last pixel back to its first and then put in order.
+// LZW decoding of a GIF image into the frame buffer. Codes grow from (minimum code size + 1) to
+// 12 bits. The string table is never cleared: a clear code only resets the next free code and
+// the code width, and older entries are overwritten as new codes come.
 //
-// Every pixel is one byte store at row base + x, clipped to the screen; the rows follow the
-// file's order, the four interlace passes included. Decoding ends at the end code, when a row
-// starts below the screen, at a code above the next free code, or when the data runs out.
+// Each entry keeps its string's length, its tail (the one to eight pixels after the string's
+// last multiple of eight pixels) and its head (the code of the string before the tail), so a
+// string is written backwards eight pixels a store. Strings are gathered in a run that goes to
+// the screen at each row's end at the latest (gif_rows.h): decoding stops after the same code,
+// with the same pixels stored, as it would putting one pixel at a time.
+//
+// The first code of the data and the code after a clear code start a run of codes: put as a
+// pixel without any test, with no entry added. When such a code is not a literal, later strings
+// may reach entries from before the clear, whose lengths no longer hold and whose chains may
+// loop; from then on each string is collected pixel by pixel from its last pixel back, as the
+// prefix and suffix of its entries say, on a stack of 4096 pixels.
 
 #include "presentation/gif_lzw.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
+#include <cstring>
+
+#include "presentation/gif_code_reader.h"
 
 namespace {
 
 constexpr int kTableEntries = 4096;
 constexpr int kLargestCodeWidth = 12;
 
-// A damaged table can chain its strings into a loop; no sound file puts anything like this many
-// pixels before its screen is full, so decoding stops there instead of running on for minutes.
+// A damaged table can chain its strings into a loop, and a huge image's data can go on for
+// long; no picture for this screen puts anything like this many pixels, so decoding stops there
+// instead of running on for minutes.
 constexpr int64_t kPixelBudget = int64_t(1) << 26;
 
-struct PowerTables {
-    std::array<int32_t, 12> powers_of_two{};  // 2^0 to 2^11
-    std::array<int32_t, 9> shift_divisors{};  // by bits left 1 to 8: 2^(8 - bits left)
-};
+constexpr size_t kTailPixels = 8;
+constexpr size_t kRunPixels = 4096;                   // gathered before they go to the screen
+constexpr size_t kLongestString = kTableEntries + 1;  // a full stack and its first pixel
 
-// Filled once, by raising 2.0 in floating point; every result is exact.
-const PowerTables& Powers() {
-    static const PowerTables tables = [] {
-        PowerTables t;
-        for (int i = 0; i < 12; ++i) t.powers_of_two[i] = int32_t(std::lround(std::pow(2.0, i)));
-        for (int bits_left = 1; bits_left <= 8; ++bits_left)
-            t.shift_divisors[bits_left] = int32_t(std::lround(std::pow(2.0, 8 - bits_left)));
-        return t;
-    }();
-    return tables;
+inline void StoreEight(uint8_t* to, uint64_t pixels) {
+    if constexpr (std::endian::native == std::endian::big) pixels = __builtin_bswap64(pixels);
+    std::memcpy(to, &pixels, kTailPixels);
 }
 
-// The data sub-blocks of the image, one at a time, strictly forward.
-class SubBlockStream {
-public:
-    explicit SubBlockStream(GifReader& file) : file_(file) {}
-
-    // False when the file ends or a sub-block of length 0 comes before the end code.
-    [[nodiscard]] bool ReadDataByte(uint8_t& value) {
-        if (position_ >= block_.size() && !StartSubBlock()) return false;
-        value = block_[position_++];
-        return true;
-    }
-
-    // For the quick path of reading a code: the unread bytes of the current sub-block.
-    size_t BytesLeftInBlock() const { return block_.size() - position_; }
-    const uint8_t* NextBytes() const { return block_.data() + position_; }
-    void Skip(size_t count) { position_ += count; }
-
-private:
-    bool StartSubBlock() {
-        uint8_t length = 0;
-        if (!file_.ReadByte(length) || length == 0) return false;
-        // A sub-block cut short by the end of the file gives what it holds.
-        block_ = file_.TakeUpTo(length);
-        position_ = 0;
-        return !block_.empty();
-    }
-
-    GifReader& file_;
-    std::span<const uint8_t> block_;
-    size_t position_ = 0;
+struct StringTable {
+    // For writing a string whole: pixel i of a tail is its byte i, the bytes above are 0.
+    std::array<uint64_t, kTableEntries> tails;
+    std::array<uint16_t, kTableEntries> lengths;
+    std::array<uint16_t, kTableEntries> heads;
+    // For collecting it pixel by pixel: its string without the last pixel, and that pixel.
+    std::array<uint16_t, kTableEntries> prefix{};
+    std::array<uint8_t, kTableEntries> suffix{};
 };
 
 }  // namespace
 
 GifOutcome DecodeGifImageData(GifReader& file, int minimum_code_size,
                               const GifImagePlacement& image, std::span<uint8_t> frame) {
-    const PowerTables& tables = Powers();
-    const int32_t* powers = tables.powers_of_two.data();
-    const int32_t* divisors = tables.shift_divisors.data();
+    GifRowCursor rows(image, frame);
+    GifCodeReader codes(file);
 
-    // The prefix and suffix tables side by side, so that one load serves each step of a walk.
-    struct StringEntry {
-        int16_t prefix;
-        uint8_t suffix;
-    };
-    std::array<StringEntry, kTableEntries> table{};
-    // The pixel stack fills from its end down, which leaves a string in the order it is put.
-    std::array<uint8_t, kTableEntries> stack;
-
-    const int clear_code = powers[minimum_code_size];
+    const int clear_code = 1 << minimum_code_size;
     const int end_code = clear_code + 1;
     const int first_free_code = clear_code + 2;
     const int start_code_width = minimum_code_size + 1;
-    const int start_code_mask = 2 * clear_code - 1;
     int next_free_code = first_free_code;
     int code_width = start_code_width;
-    int code_mask = start_code_mask;
+    int widening_code = 1 << code_width;  // the next free code at which codes grow a bit
 
-    SubBlockStream data(file);
-    int bits_left = 0;
-    uint8_t last_data_byte = 0;
+    StringTable table;
+    for (int literal = 0; literal < first_free_code; ++literal) {
+        table.tails[size_t(literal)] = uint8_t(literal);
+        table.lengths[size_t(literal)] = 1;
+        table.heads[size_t(literal)] = 0;
+    }
 
-    int16_t x = image.left, y = image.top;
-    int32_t row_base = kScreenWidth * int32_t(y);
-    int pass = 0, row_step = 8;
-    bool finished = false;
-    uint8_t* pixels = frame.data();
+    std::array<uint8_t, kRunPixels + kLongestString + kTailPixels> run_buffer;
+    uint8_t* const run = run_buffer.data();
+    uint8_t* out = run;  // where the next string goes
     int64_t pixels_put = 0;
-
-    auto read_code = [&](int& code) -> bool {
-        // Within a sub-block the bytes a code takes (none, one or two) are known beforehand:
-        // the same bits and the same bytes as the steps below, without their loop.
-        if (data.BytesLeftInBlock() >= 2) {
-            const uint8_t* next = data.NextBytes();
-            uint32_t accumulator =
-                bits_left == 0
-                    ? 0u
-                    : uint32_t(last_data_byte) >> std::countr_zero(uint32_t(divisors[bits_left]));
-            accumulator |=
-                (uint32_t(next[0]) | uint32_t(next[1]) << 8) * uint32_t(powers[bits_left]);
-            const int bytes_taken = (code_width - bits_left + 7) >> 3;
-            last_data_byte = bytes_taken > 0 ? next[bytes_taken - 1] : last_data_byte;
-            data.Skip(size_t(bytes_taken));
-            bits_left += 8 * bytes_taken - code_width;
-            code = int(accumulator & uint32_t(code_mask));
-            return true;
-        }
-        if (bits_left == 0) {
-            if (!data.ReadDataByte(last_data_byte)) return false;
-            bits_left = 8;
-        }
-        // Dividing by a power of two of the table is a shift by its exponent; a division
-        // instruction per code would cost more than the rest of the code's work.
-        uint32_t accumulator =
-            uint32_t(last_data_byte) >> std::countr_zero(uint32_t(divisors[bits_left]));
-        while (code_width > bits_left) {
-            if (!data.ReadDataByte(last_data_byte)) return false;
-            accumulator |= uint32_t(last_data_byte * powers[bits_left]);
-            bits_left += 8;
-        }
-        bits_left -= code_width;
-        code = int(accumulator & uint32_t(code_mask));
-        return true;
+    uint8_t* flush_at = run;
+    // The run goes to the screen once it reaches the row's end or the pixel budget.
+    auto set_flush_point = [&] {
+        const int64_t limit = std::min<int64_t>(
+            {int64_t(kRunPixels), int64_t(rows.LeftInRow()), kPixelBudget - pixels_put + 1});
+        flush_at = run + limit;
     };
-
-    auto start_next_row = [&] {
-        if (image.interlaced) {
-            y = int16_t(y + row_step);
-            if (y >= image.bottom && pass < 4) {
-                ++pass;
-                if (pass == 1)
-                    y = int16_t(image.top + 4), row_step = 8;
-                else if (pass == 2)
-                    y = int16_t(image.top + 2), row_step = 4;
-                else if (pass == 3)
-                    y = int16_t(image.top + 1), row_step = 2;
-            }
-        } else {
-            y = int16_t(y + 1);
-        }
-        x = image.left;
-        row_base = kScreenWidth * int32_t(y);
-        finished = y > kScreenHeight - 1;
-    };
-
-    auto put_pixel = [&](int value) {
-        // Negative positions turn into large unsigned ones and are dropped with the rest.
-        if (uint16_t(x) < kScreenWidth && uint16_t(y) < kScreenHeight)
-            pixels[row_base + x] = uint8_t(value);
-        x = int16_t(x + 1);
-        if (x == image.right) start_next_row();
-    };
-
-    // A string that lies wholly on the screen and ends at or before its row's end is written
-    // straight into the frame buffer from its last pixel back, while its chain is walked: the
-    // same stores and the same row change as putting it pixel by pixel from the stack. The
-    // string lengths that make this possible are kept beside the table; they hold as long as no
-    // chain can reach an entry left over from before a clear, which only the untested code after
-    // a clear can do.
-    std::array<uint16_t, kTableEntries> lengths;
-    for (int i = 0; i < kTableEntries; ++i) lengths[size_t(i)] = i < first_free_code ? 1 : 2;
-    bool lengths_hold = true;
-
-    auto put_straight = [&](int code, bool repeats_first_pixel, int length, int& first) -> bool {
-        const int end_x = x + length;
-        if (!(uint16_t(y) < kScreenHeight && x >= 0 && end_x <= kScreenWidth &&
-              end_x <= image.right))
-            return false;
-        uint8_t* out = pixels + row_base + x;
-        int i = length - 1, current = code;
-        if (repeats_first_pixel) out[i--] = uint8_t(first);
-        for (; i > 1; i -= 2) {
-            const StringEntry last = table[size_t(current)];
-            const StringEntry before = table[size_t(last.prefix)];
-            out[i] = last.suffix;
-            out[i - 1] = before.suffix;
-            current = before.prefix;
-        }
-        if (i == 1) {
-            out[1] = table[size_t(current)].suffix;
-            current = table[size_t(current)].prefix;
-        }
-        out[0] = uint8_t(current);
-        first = current;
-        x = int16_t(end_x);
-        if (x == image.right) start_next_row();
-        return true;
+    auto put_run = [&] {
+        rows.Put(run, size_t(out - run));
+        pixels_put += out - run;
+        out = run;
     };
 
     int previous_code = 0;
-    int first_pixel = 0;
-    for (;;) {
-        int code = 0;
-        if (!read_code(code)) return GifOutcome::DataEnded;
-        if (code == end_code) return GifOutcome::EndCode;
+    uint8_t first_pixel = 0;  // of the string last decoded
+    bool walk_pixel_by_pixel = false;
+    std::array<uint8_t, kTableEntries> stack;
 
-        if (code == clear_code) {
-            next_free_code = first_free_code;
-            code_width = start_code_width;
-            code_mask = start_code_mask;
-            if (!read_code(code)) return GifOutcome::DataEnded;
-            previous_code = first_pixel = code;
-            if (code >= first_free_code) lengths_hold = false;
-            put_pixel(code);
-            ++pixels_put;
+    auto reset = [&] {
+        next_free_code = first_free_code;
+        code_width = start_code_width;
+        widening_code = 1 << code_width;
+    };
+    auto start_run_of_codes = [&](int code) {
+        *out++ = uint8_t(code);
+        first_pixel = uint8_t(code);
+        previous_code = code;
+        if (code >= first_free_code) walk_pixel_by_pixel = true;
+    };
+    // A clear code and the clear codes right after it, each a reset that draws nothing; then
+    // the code that starts the run. False when the data ends first.
+    auto clear_and_start = [&](int& code) {
+        do {
+            reset();
+            if (!codes.Read(code_width, code)) return false;
+        } while (code == clear_code);
+        start_run_of_codes(code);
+        return true;
+    };
+    // Once the image is whole, the data is read on only to tell an end code from more data.
+    auto after_image = [&] {
+        for (;;) {
+            int code = 0;
+            if (!codes.Read(code_width, code)) return GifOutcome::DataEnded;
             if (code == end_code) return GifOutcome::EndCode;
+            if (code != clear_code) return GifOutcome::ImageFilled;
+            reset();
+        }
+    };
+
+    if (rows.ImageFilled()) return after_image();
+    {
+        int code = 0;
+        if (!codes.Read(code_width, code)) return GifOutcome::DataEnded;
+        if (code == end_code) return GifOutcome::EndCode;
+        if (code != clear_code) {
+            start_run_of_codes(code);
         } else {
-            if (code > next_free_code) return GifOutcome::BadCode;
-            // A code equal to the next free code is the previous string and its first pixel.
-            const bool repeats = code == next_free_code;
-            const int walk_from = repeats ? previous_code : code;
-            const int length = lengths[size_t(walk_from)] + (repeats ? 1 : 0);
-            if (lengths_hold && put_straight(walk_from, repeats, length, first_pixel)) {
-                pixels_put += length;
-            } else {
-                int current = walk_from;
-                int top = kTableEntries;
-                if (repeats) stack[--top] = uint8_t(first_pixel);
-                while (current >= first_free_code) {
-                    if (top == 0) return GifOutcome::StringTooLong;
-                    stack[--top] = table[size_t(current)].suffix;
-                    current = table[size_t(current)].prefix;
-                }
-                first_pixel = current;
-                put_pixel(first_pixel);
-                for (int i = top; i < kTableEntries; ++i) put_pixel(stack[size_t(i)]);
-                pixels_put += kTableEntries - top + 1;
+            const bool started = clear_and_start(code);
+            if (!started || code == end_code) {
+                put_run();
+                return started ? GifOutcome::EndCode : GifOutcome::DataEnded;
             }
+        }
+    }
+    set_flush_point();
+
+    for (;;) {
+        if (out >= flush_at) {
+            put_run();
+            if (rows.ScreenFilled()) return GifOutcome::ScreenFilled;
+            if (rows.ImageFilled()) return after_image();
+            if (pixels_put > kPixelBudget) return GifOutcome::PixelBudgetSpent;
+            set_flush_point();
+        }
+
+        int code = 0;
+        if (!codes.Read(code_width, code)) {
+            put_run();
+            return GifOutcome::DataEnded;
+        }
+
+        size_t length = 0;
+        const bool in_table = code < next_free_code && unsigned(code - clear_code) >= 2;
+        if ((in_table || code == next_free_code) && !walk_pixel_by_pixel) [[likely]] {
+            // A code equal to the next free code is the previous string and its first pixel.
+            const int written = in_table ? code : previous_code;
+            length = table.lengths[size_t(written)];
+            size_t at = (length - 1) & ~(kTailPixels - 1);
+            StoreEight(out + at, table.tails[size_t(written)]);
+            for (int head = table.heads[size_t(written)]; at > 0;
+                 head = table.heads[size_t(head)]) {
+                at -= kTailPixels;
+                StoreEight(out + at, table.tails[size_t(head)]);
+            }
+            if (!in_table) out[length++] = out[0];
+            first_pixel = out[0];
 
             if (next_free_code < kTableEntries) {
-                table[size_t(next_free_code)] = {int16_t(previous_code), uint8_t(first_pixel)};
-                lengths[size_t(next_free_code)] = uint16_t(lengths[size_t(previous_code)] + 1);
-                ++next_free_code;
-                if (next_free_code > code_mask && code_width < kLargestCodeWidth) {
-                    ++code_width;
-                    code_mask = 2 * code_mask + 1;
-                }
+                const size_t entry = size_t(next_free_code);
+                const size_t before = size_t(previous_code);
+                const unsigned before_length = table.lengths[before];
+                const unsigned tail_used = before_length % kTailPixels;
+                table.lengths[entry] = uint16_t(before_length + 1);
+                table.tails[entry] = tail_used == 0 ? uint64_t(first_pixel)
+                                                    : table.tails[before] | uint64_t(first_pixel)
+                                                                                << (8 * tail_used);
+                table.heads[entry] = tail_used == 0 ? uint16_t(previous_code) : table.heads[before];
+                table.prefix[entry] = uint16_t(previous_code);
+                table.suffix[entry] = first_pixel;
             }
-            previous_code = code;
+        } else if (in_table || code == next_free_code) {
+            int current = in_table ? code : previous_code;
+            size_t top = kTableEntries;
+            if (!in_table) stack[--top] = first_pixel;
+            while (current >= first_free_code) {
+                if (top == 0) {
+                    put_run();
+                    return GifOutcome::StringTooLong;
+                }
+                stack[--top] = table.suffix[size_t(current)];
+                current = table.prefix[size_t(current)];
+            }
+            out[0] = uint8_t(current);
+            std::memcpy(out + 1, stack.data() + top, kTableEntries - top);
+            length = kTableEntries - top + 1;
+            first_pixel = out[0];
+            if (next_free_code < kTableEntries) {
+                table.prefix[size_t(next_free_code)] = uint16_t(previous_code);
+                table.suffix[size_t(next_free_code)] = first_pixel;
+            }
+        } else if (code == clear_code) {
+            const bool started = clear_and_start(code);
+            if (!started || code == end_code) {
+                put_run();
+                return started ? GifOutcome::EndCode : GifOutcome::DataEnded;
+            }
+            continue;
+        } else {
+            put_run();
+            return code == end_code ? GifOutcome::EndCode : GifOutcome::BadCode;
         }
-        if (finished) return GifOutcome::ScreenFilled;
-        if (pixels_put > kPixelBudget) return GifOutcome::PixelBudgetSpent;
+
+        if (next_free_code < kTableEntries) {
+            ++next_free_code;
+            if (next_free_code >= widening_code && code_width < kLargestCodeWidth) {
+                ++code_width;
+                widening_code <<= 1;
+            }
+        }
+        previous_code = code;
+        out += length;
     }
 }

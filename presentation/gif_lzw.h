@@ -7,14 +7,9 @@
 
 #include "presentation/gif_decoder.h"
 #include "presentation/gif_reader.h"
+#include "presentation/gif_rows.h"
 
-struct GifImagePlacement {
-    int16_t left = 0, top = 0;
-    int16_t right = 0, bottom = 0;  // left + width, top + height
-    bool interlaced = false;
-};
-
-// The largest minimum code size the power tables can serve (a code grows to at most 12 bits).
+// The largest minimum code size a 12-bit code can serve.
 inline constexpr int kLargestMinimumCodeSize = 11;
 
 // Decodes from the first data sub-block on; `frame` is the 320×200 frame buffer.

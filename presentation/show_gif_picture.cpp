@@ -11,16 +11,14 @@
 namespace {
 
 constexpr int kPictureChannel = 1;
-// The decoder reads strictly forward and stops at the first image's end; a picture for a
-// 320×200 screen is a few tens of kilobytes, so more than this is never needed.
-constexpr int64_t kLargestPictureBytes = int64_t(16) << 20;
 
 }  // namespace
 
 void ShowGifPicture(std::string_view dos_path) {
     if (!TryOpenFile(dos_path, FileMode::Bytes, kPictureChannel)) return;
-    int64_t length = std::clamp<int64_t>(FileLength(kPictureChannel), 0, kLargestPictureBytes);
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    // The file whole, however long: its image may come after extensions of any size.
+    std::vector<uint8_t> bytes(
+        static_cast<size_t>(std::max<int64_t>(FileLength(kPictureChannel), 0)));
     bytes.resize(ReadBytes(kPictureChannel, bytes));
 
     GifOutcome outcome = DecodeGifPicture(bytes, ConsoleVgaPorts());

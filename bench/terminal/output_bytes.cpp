@@ -1,13 +1,19 @@
 // Bytes the terminal backend writes for the main menu drawn whole, for the invalid-option
-// notice and its erasing, and for one step of a fade in mode 13, at each colour depth.
+// notice and its erasing, and for the presentation's picture in mode 13 and one step of a fade
+// over it, at each colour depth.
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "common/module_frame.h"
 #include "console/console.h"
 #include "console/machine.h"
 #include "menu/main_menu.h"
+#include "presentation/console_vga.h"
+#include "presentation/gif_decoder.h"
 #include "tests/terminal/rendering_backend.h"
 
 namespace {
@@ -23,6 +29,14 @@ terminal_test::RenderingBackend& Start(ColourDepth depth) {
     m.exit_hook = [](console::ExitKind, int, const std::string&) { throw Ended{}; };
     m.StartWith(std::move(backend), "bench");
     return shown;
+}
+
+// The presentation's own picture, as its fades meet it.
+bool DrawPicture() {
+    std::ifstream in(CAMPO_BUILD_DIR "/data/imag/planilog.gif", std::ios::binary);
+    std::vector<uint8_t> picture{std::istreambuf_iterator<char>(in), {}};
+    GifOutcome outcome = DecodeGifPicture(picture, ConsoleVgaPorts());
+    return outcome == GifOutcome::EndCode || outcome == GifOutcome::ScreenFilled;
 }
 
 const char* NameOf(ColourDepth depth) {
@@ -47,11 +61,13 @@ int main() {
         const size_t erase = shown.writes().back().size();
 
         SetScreenMode(13);
-        for (int y = 0; y < 200; ++y) DrawLine(0, y, 319, y, 32 + y % 200);
+        if (!DrawPicture()) {
+            std::fprintf(stderr, "planilog.gif not found in the build\n");
+            return 1;
+        }
         Pause(0.1);
         const size_t picture = shown.writes().back().size();
-        for (int entry = 32; entry < 232;
-             ++entry) {  // one step of a fade: every colour a little darker
+        for (int entry = 0; entry < 256; ++entry) {  // one step of a fade: every colour darker
             PortOut(0x3C7, uint8_t(entry));
             uint8_t rgb[3] = {PortIn(0x3C9), PortIn(0x3C9), PortIn(0x3C9)};
             PortOut(0x3C8, uint8_t(entry));
@@ -63,7 +79,8 @@ int main() {
         std::printf(
             "terminal output, %s: main menu %zu bytes; notice %zu bytes (%.1f%% of the menu), "
             "erased in %zu; "
-            "mode 13 picture %zu bytes, a fade step %zu bytes (%.0f kB/s at 70 steps a second)\n",
+            "mode 13 planilog.gif %zu bytes, a fade step %zu bytes (%.0f kB/s at 70 steps a "
+            "second)\n",
             NameOf(depth), full, notice, 100.0 * double(notice) / double(full), erase, picture,
             fade_step, double(fade_step) * 70 / 1000);
     }

@@ -19,19 +19,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path EnvPath(const char* name) {
+// The test list is also built when CTest lists the tests, without the run's environment: the
+// folders of this build stand in, so that the made files are listed as well.
+fs::path EnvPath(const char* name, const char* this_build) {
     const char* value = std::getenv(name);
-    return value ? fs::path(value) : fs::path(".");
+    return value ? fs::path(value) : fs::path(this_build);
 }
+fs::path SourceDir() { return EnvPath("CAMPO_SOURCE_DIR", CAMPO_TEST_SOURCE_DIR); }
+fs::path BuildDir() { return EnvPath("CAMPO_BUILD_DIR", CAMPO_TEST_BUILD_DIR); }
 
 std::vector<fs::path> CorpusFiles() {
     std::vector<fs::path> files;
-    for (const fs::path& dir : {EnvPath("CAMPO_SOURCE_DIR") / "tests/data/gif",
-                                EnvPath("CAMPO_BUILD_DIR") / "tests/data/gif-made"})
+    for (const fs::path& dir : {SourceDir() / "tests/data/gif", BuildDir() / "tests/data/gif-made"})
         if (fs::is_directory(dir))
             for (const auto& entry : fs::directory_iterator(dir))
                 if (entry.path().extension() == ".gif") files.push_back(entry.path());
-    files.push_back(EnvPath("CAMPO_BUILD_DIR") / "data/imag/planilog.gif");
+    files.push_back(BuildDir() / "data/imag/planilog.gif");
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -49,11 +52,13 @@ const std::map<std::string, GifOutcome> kRefused = {
     {"wuffs_no-frames.gif", GifOutcome::UnknownExtensionType},
 };
 
-// Files giflib reads whole but judges differently by design: its first code without a leading
-// clear adds no entry, ours adds one (the table as it stands, previous code 0).
-const std::map<std::string, std::string> kJudgedDifferently = {
-    {"wuffs_muybridge.gif", "no leading clear code"},
-};
+void ExpectScreen(const FakeVga& vga, const ExpectedScreen& expected) {
+    EXPECT_EQ(vga.dac, expected.dac);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < vga.frame.size(); ++i)
+        if (vga.frame[i] != expected.frame[i] && differing++ == 0) first = i;
+    EXPECT_EQ(differing, 0u) << "first at x " << first % 320 << ", y " << first / 320;
+}
 
 class GifOracleTest : public ::testing::TestWithParam<fs::path> {};
 
@@ -72,15 +77,10 @@ TEST_P(GifOracleTest, MatchesGiflibOrRefuses) {
         return;
     }
     EXPECT_FALSE(IsRefusal(outcome)) << RefusalMessage(outcome);
-    if (kJudgedDifferently.count(name)) return;
 
     std::optional<ExpectedScreen> expected = ExpectedFromGiflib(file);
     if (!expected) return;  // damaged for giflib too: decoding it safely is all that counts
-    EXPECT_EQ(vga.dac, expected->dac);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < vga.frame.size(); ++i)
-        if (vga.frame[i] != expected->frame[i] && differing++ == 0) first = i;
-    EXPECT_EQ(differing, 0u) << "first at x " << first % 320 << ", y " << first / 320;
+    ExpectScreen(vga, *expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GifOracleTest, ::testing::ValuesIn(CorpusFiles()),
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, GifOracleTest, ::testing::ValuesIn(CorpusFiles(
 
 // The made files exist to exercise particular paths; make sure they still do.
 TEST(GifMadeCorpus, ReachesTheScreenEdgesAndAFullTable) {
-    fs::path made = EnvPath("CAMPO_BUILD_DIR") / "tests/data/gif-made";
+    fs::path made = BuildDir() / "tests/data/gif-made";
     for (const char* name :
          {"taller_than_screen.gif", "taller_interlaced.gif", "full_table_no_clear.gif"}) {
         FakeVga vga;
@@ -101,5 +101,36 @@ TEST(GifMadeCorpus, ReachesTheScreenEdgesAndAFullTable) {
             << name;
     }
 }
+
+// Valid files written by tests/data/gif-valid/make_files.py, each for one way that standard
+// decoders read a file and a decoder taking the format's words too literally would not.
+struct ValidFile {
+    const char* name;
+    GifOutcome outcome;
+};
+
+class GifValidFileTest : public ::testing::TestWithParam<ValidFile> {};
+
+TEST_P(GifValidFileTest, IsDrawnAsGiflibDecodesIt) {
+    const fs::path file = SourceDir() / "tests/data/gif-valid" / GetParam().name;
+    std::optional<ExpectedScreen> expected = ExpectedFromGiflib(file);
+    ASSERT_TRUE(expected) << "giflib can't read " << file;
+    FakeVga vga;
+    EXPECT_EQ(DecodeGifPicture(ReadWholeFile(file), vga), GetParam().outcome);
+    ExpectScreen(vga, *expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandMade, GifValidFileTest,
+    ::testing::Values(ValidFile{"no_leading_clear.gif", GifOutcome::EndCode},
+                      ValidFile{"clear_codes_in_a_row.gif", GifOutcome::EndCode},
+                      ValidFile{"interlaced_taller_than_screen.gif", GifOutcome::ScreenFilled},
+                      ValidFile{"interlace_pass_below_bottom.gif", GifOutcome::EndCode},
+                      ValidFile{"more_data_than_image.gif", GifOutcome::ImageFilled}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        name.resize(name.size() - 4);
+        return name;
+    });
 
 }  // namespace

@@ -43,12 +43,13 @@ std::vector<StreamCase> Cases() {
                      Stream({{kClear, 3}, {1, 3}, {2, 3}, {6, 3}, {kEnd, 4}}),
                      GifOutcome::EndCode,
                      {1, 2, 1, 2, -1}});
-    // Without a leading clear the first code already adds entry 6 = (prefix 0, pixel 1), so code
-    // 6 is "0 1"; giflib adds nothing for a first code and reads 6 as "1 1".
+    // Without a leading clear the first code is a plain first code that adds no entry, so the
+    // next free code is still 6 and repeats it: "1 1". (Taken as an ordinary code after a
+    // previous code 0, it would have made entry 6 "0 1".)
     cases.push_back({"no_leading_clear",
-                     Stream({{1, 3}, {6, 3}, {kEnd, 4}}),
+                     Stream({{1, 3}, {6, 3}, {kEnd, 3}}),
                      GifOutcome::EndCode,
-                     {1, 0, 1, -1}});
+                     {1, 1, 1, -1}});
     // The code after a clear is put as it is: the end code's value 5 becomes a pixel.
     cases.push_back(
         {"clear_then_end", Stream({{kClear, 3}, {kEnd, 3}}), GifOutcome::EndCode, {5, -1}});

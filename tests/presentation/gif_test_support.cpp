@@ -85,17 +85,13 @@ std::optional<ExpectedScreen> ExpectedFromGiflib(const std::filesystem::path& fi
             screen.frame.assign(kFrameBufferBytes, uint8_t(gif->SBackGroundColor));
             std::vector<GifPixelType> line(size_t(std::max(d.Width, 1)));
             bool whole = true;
-            bool below_screen = false;
             for (int r : RowOrder(d.Height, d.Interlace)) {
                 if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) {
                     whole = false;
                     break;
                 }
                 int y = d.Top + r;
-                if (below_screen || y > kScreenHeight - 1) {
-                    below_screen = true;  // the decoder stops at the first row below
-                    continue;
-                }
+                if (y > kScreenHeight - 1) continue;
                 for (int c = 0; c < d.Width; ++c) {
                     int x = d.Left + c;
                     if (x >= 0 && x < kScreenWidth && y >= 0)

@@ -38,8 +38,8 @@ struct ExpectedScreen {
 };
 
 // giflib's pixels of the first image, placed at the image's position over the background and
-// clipped; rows come in the file's order (interlace passes included) until one starts below
-// the screen. Empty when giflib can't read the first image whole.
+// clipped to the screen, every interlace pass included. Empty when giflib can't read the first
+// image whole.
 std::optional<ExpectedScreen> ExpectedFromGiflib(const std::filesystem::path& file);
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file);

@@ -219,6 +219,31 @@ TEST(PresentationRun, ADamagedPictureGoesOnToTheTitle) {
     EXPECT_NE(title.At(300, 10), 45);
 }
 
+// A comment of 17 MiB before the image: the image lies beyond the first 16 MiB of the file and
+// is drawn all the same, as in the picture without it.
+TEST(PresentationRun, APictureFileOfAnySizeIsReadWhole) {
+    fs::path drive_c = testing_support::CopyReadyDriveC();
+    std::vector<uint8_t> bytes = Picture(drive_c);
+    ASSERT_EQ(bytes[781], ',');
+    std::vector<uint8_t> comment = {0x21, 0xFE};
+    for (size_t written = 0; written < (size_t(17) << 20); written += 255) {
+        comment.push_back(255);
+        comment.insert(comment.end(), 255, 'x');
+    }
+    comment.push_back(0);
+    bytes.insert(bytes.begin() + 781, comment.begin(), comment.end());
+    ReplacePicture(drive_c, bytes);
+
+    RunResult with_comment = RunCampo(kWholeRun, drive_c);
+    RunResult plain = RunCampo(kWholeRun);
+    EXPECT_EQ(with_comment.exit_status, 0) << with_comment.stderr_text;
+    EXPECT_TRUE(Chained(with_comment));
+    IndexedImage title = SnapshotImage(with_comment, 2);
+    ASSERT_EQ(title.width, 320);
+    EXPECT_EQ(title.indices, SnapshotImage(plain, 2).indices);
+    EXPECT_NE(title.At(300, 196), 45);  // the bottom rows are the picture's, not the background
+}
+
 TEST(PresentationRun, AMissingPictureOrFontLeavesTheSequenceGoingOn) {
     fs::path drive_c = testing_support::CopyReadyDriveC();
     fs::remove(drive_c / kPicture);
