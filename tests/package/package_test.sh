@@ -7,6 +7,8 @@
 # It checks what must be there, not the whole list, so that programs and modules may move
 # within the installation without breaking it.
 set -euo pipefail
+# With pipefail, a `… | grep -q` fails when grep stops reading early; so outputs are kept in
+# variables and searched from there.
 
 source_dir=$1
 build_dir=$2
@@ -20,8 +22,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# --- The package, built from the tree the suite's tests use, and lintian on it.
-deb=$(JOBS=4 "$source_dir/tools/package/make-deb.sh" "$work/out" "$build_dir" 2>"$work/build.log" |
+# --- The package, built from the tree the suite's tests use, and lintian on it. The debugging
+# symbols' package takes most of the time and is not what is tested, so it is not made.
+deb=$(JOBS=4 DEB_BUILD_OPTIONS=noautodbgsym "$source_dir/tools/package/make-deb.sh" "$work/out" "$build_dir" 2>"$work/build.log" |
   tail -1) || {
   tail -40 "$work/build.log" >&2
   echo "FAIL: the package did not build or lintian found errors or warnings" >&2
@@ -63,13 +66,13 @@ metainfo_files=$(grep -E '^usr/share/metainfo/.*\.metainfo\.xml$' <<<"$files" ||
 # comes from a package that Depends names, with a version.
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-versioned_names() { sed 's/, /\n/g' <<<"$depends" | sed -n 's/^\([^ |]*\) (>= [^)]*)$/\1/p'; }
+versioned_names=$(sed 's/, /\n/g' <<<"$depends" | sed -n 's/^\([^ |]*\) (>= [^)]*)$/\1/p')
+libraries=$(ldconfig -p)
 dpkg-deb --extract "$deb" "$work/root"
 root="$work/root"
 while IFS= read -r elf; do
   while IFS= read -r soname; do
-    path=$(ldconfig -p | awk -v so="$soname" '$1 == so && /x86-64|x86_64|64bit/ { print $NF; exit }')
-    [[ -z "$path" ]] && path=$(ldconfig -p | awk -v so="$soname" '$1 == so { print $NF; exit }')
+    path=$(awk -v so="$soname" '$1 == so && !found { print $NF; found = 1 }' <<<"$libraries")
     [[ -z "$path" ]] && {
       fail "${elf#$root/} needs $soname, which is not on this machine"
       continue
@@ -81,7 +84,7 @@ while IFS= read -r elf; do
       fail "no package owns $path"
       continue
     }
-    versioned_names | grep -qxF -- "$owner" ||
+    grep -qxF -- "$owner" <<<"$versioned_names" ||
       fail "${elf#$root/} needs $soname of $owner, which Depends does not name with a version"
   done < <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done < <(find "$root" -type f -exec sh -c 'head -c 4 "$1" | grep -q "^.ELF"' _ {} \; -print)
@@ -114,16 +117,16 @@ appstreamcli validate --no-net "$root/$metainfo_files" >"$work/appstream.log" 2>
   cat "$work/appstream.log" >&2
   fail "appstreamcli validate"
 }
-head -1 "$root/usr/share/doc/campomax/copyright" |
-  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+[[ $(sed -n 1p "$root/usr/share/doc/campomax/copyright") == \
+  'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] ||
   fail "the copyright file is not machine-readable"
 
 # --- The manual pages read in both languages.
 if command -v man >/dev/null; then
-  MANPATH="$root/usr/share/man" MANWIDTH=80 man -L en campo 2>/dev/null | grep -q 'CAMPO_DISPLAY' ||
-    fail "man campo does not show the English page"
-  MANPATH="$root/usr/share/man" MANWIDTH=80 LANGUAGE=es man -L es campo 2>/dev/null |
-    grep -q 'ENTORNO' || fail "man -L es campo does not show the Spanish page"
+  english=$(MANPATH="$root/usr/share/man" MANWIDTH=80 man -L en campo 2>/dev/null || true)
+  spanish=$(MANPATH="$root/usr/share/man" MANWIDTH=80 man -L es campo 2>/dev/null || true)
+  grep -q 'ENVIRONMENT' <<<"$english" || fail "man campo does not show the English page"
+  grep -q 'ENTORNO' <<<"$spanish" || fail "man -L es campo does not show the Spanish page"
 fi
 
 # --- The installed campo, headless through the README's key script, with an empty home: it
