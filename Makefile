@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test test-sanitize test-threads fuzz bench glyphs format clean
+.PHONY: all setup configure build run test test-sanitize test-threads fuzz bench glyphs format deb clean
 
 all: build
 
@@ -47,5 +47,10 @@ glyphs: build
 format: setup
 	@git ls-files '*.cpp' '*.h' | grep -v glyphs_generated | xargs clang-format -i
 
+# The Debian package, built with dpkg-buildpackage in a tree of its own and checked with lintian:
+# build-deb/campomax_<version>-<revision>_<arch>.deb.
+deb: setup
+	@JOBS=$(JOBS) tools/package/make-deb.sh build-deb
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-threads build-fuzz
+	rm -rf $(BUILD) build-sanitize build-threads build-fuzz build-deb

@@ -13,6 +13,7 @@ packages=(
   libncurses-dev
   twm libx11-dev
   clang libclang-rt-14-dev
+  dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream man-db
 )
 
 missing=()
