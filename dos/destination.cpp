@@ -47,22 +47,14 @@ std::string Destination::DosTarget(const std::string& source_dos_name) const {
     return drives::DriveMap::ToDosText(location);
 }
 
-fs::path Destination::HostTarget(const std::string& source_host_name,
-                                 const std::string& source_dos_name) const {
-    std::string wanted_dos;
-    std::string new_host;
-    if (is_folder) {
-        wanted_dos = drives::HostNameToDos(source_host_name);
-        new_host = source_host_name;
-    } else {
-        wanted_dos =
-            drives::HasWildcards(name) ? drives::ApplyRenamePattern(name, source_dos_name) : name;
-        new_host = drives::DosNameToHost(wanted_dos);
-    }
-    // An entry that is there already under another spelling is the one replaced.
+fs::path Destination::HostTarget(const std::string& source_dos_name) const {
+    std::string wanted_dos = is_folder ? source_dos_name
+                             : drives::HasWildcards(name)
+                                 ? drives::ApplyRenamePattern(name, source_dos_name)
+                                 : name;
     if (auto existing = drives::FindHostName(host_folder, wanted_dos))
         return host_folder / *existing;
-    return host_folder / new_host;
+    return host_folder / drives::DosNameToHost(wanted_dos);
 }
 
 }  // namespace dos

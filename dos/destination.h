@@ -17,10 +17,9 @@ struct Destination {
     std::filesystem::path host_folder;
     std::string name;  // when not a folder: the name or rename pattern typed
 
-    // The host path and DOS text of a file placed here. `source_host_name` is kept when the
-    // destination is a folder, so long host names survive a copy.
-    std::filesystem::path HostTarget(const std::string& source_host_name,
-                                     const std::string& source_dos_name) const;
+    // The host path and DOS text of a file placed here: the entry that goes by that DOS name,
+    // or a new one spelt as it, since a file DOS makes is known by its 8.3 name alone.
+    std::filesystem::path HostTarget(const std::string& source_dos_name) const;
     std::string DosTarget(const std::string& source_dos_name) const;
 };
 

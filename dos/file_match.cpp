@@ -39,11 +39,9 @@ drives::Result<MatchResult> MatchEntries(const drives::DriveMap& drives, std::st
     if (!entries) return entries.error();
     bool wildcard = drives::HasWildcards(match.pattern);
     for (drives::DosEntry& entry : *entries) {
-        bool name_matches =
-            wildcard
-                ? drives::MatchesWildcard(match.pattern, entry.dos_name)
-                : entry.dos_name == match.pattern ||
-                      drives::UpperDos(drives::HostNameToDos(entry.host_name)) == match.pattern;
+        // DOS names alone: a host spelling is never a second way to an entry.
+        bool name_matches = wildcard ? drives::MatchesWildcard(match.pattern, entry.dos_name)
+                                     : entry.dos_name == match.pattern;
         if (!name_matches) continue;
         if (entry.is_directory && !request.include_directories) continue;
         fs::path host_path = match.host_folder / entry.host_name;

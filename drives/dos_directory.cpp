@@ -44,41 +44,70 @@ Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
 }
 
 std::optional<std::string> FindHostName(const fs::path& host_dir, std::string_view dos_name) {
-    std::string typed_host = DosNameToHost(dos_name);
-    std::error_code error;
-    // The spelling typed is the common case and needs no listing.
-    if (fs::symlink_status(host_dir / typed_host, error).type() != fs::file_type::not_found &&
-        !error)
-        return typed_host;
+    std::string upper = UpperDos(dos_name);
+    // An entry spelt exactly as the upper-case 8.3 name goes by it: its case twins sort after
+    // it and get ~N names. That common case needs no listing.
+    if (FitsEightThree(upper) && !IsReservedDeviceName(upper)) {
+        std::string host_name = DosNameToHost(upper);
+        struct stat info {};
+        if (HostNameToDos(host_name) == upper && lstat((host_dir / host_name).c_str(), &info) == 0)
+            return host_name;
+    }
     auto entries = ListDosEntries(host_dir);
     if (!entries) return std::nullopt;
-    std::string upper = UpperDos(dos_name);
     for (const DosEntry& entry : *entries)
         if (entry.dos_name == upper) return entry.host_name;
-    for (const DosEntry& entry : *entries)
-        if (UpperDos(HostNameToDos(entry.host_name)) == upper) return entry.host_name;
     return std::nullopt;
 }
 
 Error HostFailure(const std::error_code& error, std::string dos_text) {
+    auto with = [&](ErrorCode code) { return Error{code, std::move(dos_text)}; };
+    // The host's own wording is English: the failures DOS knows get DOS's words, the others
+    // a Spanish phrase of their own.
+    auto host_error = [&](std::string_view what) {
+        std::string detail =
+            dos_text.empty() ? std::string(what) : dos_text + " (" + std::string(what) + ")";
+        return Error{ErrorCode::HostError, std::move(detail)};
+    };
     switch (error.value()) {
         case ENOENT:
-            return {ErrorCode::FileNotFound, std::move(dos_text)};
+            return with(ErrorCode::FileNotFound);
         case ENOTDIR:
-            return {ErrorCode::PathNotFound, std::move(dos_text)};
+        case ELOOP:
+            return with(ErrorCode::PathNotFound);
         case EACCES:
         case EPERM:
         case EROFS:
-            return {ErrorCode::AccessDenied, std::move(dos_text)};
+        case EISDIR:
+        case ETXTBSY:
+            return with(ErrorCode::AccessDenied);
         case ENOSPC:
         case EDQUOT:
-            return {ErrorCode::DiskFull, std::move(dos_text)};
+            return with(ErrorCode::DiskFull);
         case EEXIST:
-            return {ErrorCode::AlreadyExists, std::move(dos_text)};
+            return with(ErrorCode::AlreadyExists);
         case ENOTEMPTY:
-            return {ErrorCode::NotEmpty, std::move(dos_text)};
+            return with(ErrorCode::NotEmpty);
+        case ENAMETOOLONG:
+        case EILSEQ:
+            return with(ErrorCode::InvalidName);
+        case EIO:
+            return host_error("error de lectura o escritura");
+        case EFBIG:
+            return host_error("archivo demasiado grande");
+        case EBUSY:
+            return host_error("en uso");
+        case EMFILE:
+        case ENFILE:
+            return host_error("demasiados archivos abiertos");
+        case ENOMEM:
+            return host_error("memoria insuficiente");
+        case EXDEV:
+            return host_error("no se puede llevar de un disco a otro");
+        case ECANCELED:
+            return host_error("^C");
         default:
-            return {ErrorCode::HostError, dos_text + " (" + cp850::FromUtf8(error.message()) + ")"};
+            return host_error("código "_cp850.data() + std::to_string(error.value()));
     }
 }
 

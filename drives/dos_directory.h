@@ -25,8 +25,9 @@ inline constexpr std::string_view kPrivatePrefix = ".campo-";
 // The entries of a host folder in host-name order, "." and ".." left out.
 [[nodiscard]] Result<std::vector<DosEntry>> ListDosEntries(const std::filesystem::path& host_dir);
 
-// The host name in `host_dir` that the DOS name `dos_name` stands for: the same spelling, or
-// the same name in upper case, or its short name. Nothing when no entry matches.
+// The host name of the entry of `host_dir` whose DOS name is `dos_name` (in any case). Host
+// spellings are never a second way in: of "README.TXT" and "readme.txt" side by side, only the
+// first is README.TXT, the other README~1.TXT. Nothing when no entry has that DOS name.
 std::optional<std::string> FindHostName(const std::filesystem::path& host_dir,
                                         std::string_view dos_name);
 

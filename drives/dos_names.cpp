@@ -125,6 +125,20 @@ bool FitsEightThree(std::string_view name) {
            std::all_of(ext.begin(), ext.end(), IsNameChar);
 }
 
+std::optional<std::string> MakeEightThree(std::string_view typed) {
+    size_t dot = typed.find('.');
+    std::string_view base = typed.substr(0, dot);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view{} : typed.substr(dot + 1);
+    if (base.empty() || ext.find('.') != std::string_view::npos) return std::nullopt;
+    std::string name = UpperDos(base.substr(0, 8));
+    if (!ext.empty())
+        name.append(".").append(UpperDos(ext.substr(0, 3)));
+    else if (dot != std::string_view::npos && HasWildcards(base))
+        name += '.';
+    return name;
+}
+
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
     std::array<char, 11> p = ToFcbForm(pattern, true);
     std::array<char, 11> n = ToFcbForm(name, false);

@@ -2,6 +2,7 @@
 // DOS file names: the upper-case CP850 form that comparisons use, the characters DOS forbids,
 // wildcards, and the 8.3 short names given to host names that DOS could not spell.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ bool IsReservedDeviceName(std::string_view name);
 bool IsValidDosName(std::string_view name);
 // Whether `name` is a valid 8.3 name already (at most 8 + 3 characters, one dot at most).
 bool FitsEightThree(std::string_view name);
+
+// The name DOS makes of a name typed: upper case, the part before the dot cut to 8 characters
+// and the extension to 3 ("verylongname.text" → "VERYLONG.TEX"); a pattern ending in a dot
+// ("*.") keeps it, since it asks for names without an extension. Nothing for a name DOS can't
+// spell: a second dot, or nothing before the dot.
+std::optional<std::string> MakeEightThree(std::string_view typed);
 
 // DOS matching of a pattern such as "*.TXT" or "INF?.*" against a name, both split at the last
 // dot into base and extension: "*" takes the rest of its part, "?" one character or none.

@@ -198,28 +198,22 @@ Status DriveMap::ChangeDirectory(std::string_view dos_path) {
 
 Status DriveMap::ChangeDirectory(const DosLocation& location) {
     // A location from outside Locate (one handed over from another program) may hold anything:
-    // only single names that stay where they are.
+    // only single names that stay where they are, taken as the DOS names they make.
+    DosLocation named{location.drive, {}};
     for (const std::string& component : location.components) {
         bool plain = !component.empty() && component != "." && component != ".." &&
                      std::none_of(component.begin(), component.end(),
                                   [](char c) { return uint8_t(c) < 32 || c == '/' || c == '\\'; });
-        if (!plain) return Error{ErrorCode::InvalidName, component};
+        std::optional<std::string> name = plain ? MakeEightThree(component) : std::nullopt;
+        if (!name) return Error{ErrorCode::InvalidName, component};
+        named.components.push_back(std::move(*name));
     }
-    auto host = ToHost(location);
+    auto host = ToHost(named);
     if (!host) return host.error();
     std::error_code error;
-    if (!fs::is_directory(*host, error)) return Error{ErrorCode::PathNotFound, ToDosText(location)};
-    // Keep each component as the host spells it, or by its short name when CP850 can't.
-    std::vector<std::string> components;
-    fs::path walk = DriveRoot(location.drive);
-    for (const std::string& typed : location.components) {
-        std::string host_name = FindHostName(walk, typed).value_or(DosNameToHost(typed));
-        std::string dos_spelling = HostNameToDos(host_name);
-        if (DosNameToHost(dos_spelling) != host_name) dos_spelling = UpperDos(typed);
-        components.push_back(dos_spelling);
-        walk /= host_name;
-    }
-    Find(location.drive)->current = std::move(components);
+    if (!fs::is_directory(*host, error)) return Error{ErrorCode::PathNotFound, ToDosText(named)};
+    // Kept as DOS names, which reach the same folders whatever twins appear beside them.
+    Find(named.drive)->current = std::move(named.components);
     return Success();
 }
 
@@ -237,9 +231,12 @@ Result<DosLocation> DriveMap::Locate(std::string_view dos_path) const {
         size_t end = dos_path.find('\\');
         std::string_view part = dos_path.substr(0, end);
         dos_path = end == std::string_view::npos ? std::string_view{} : dos_path.substr(end + 1);
-        // "OBRAS." is "OBRAS": DOS drops the dots that end a name.
+        // "OBRAS." is "OBRAS": DOS drops the dots that end a name, but "*." asks for names
+        // without an extension.
         if (part != "." && part != "..")
-            while (part.size() > 1 && part.back() == '.') part.remove_suffix(1);
+            while (part.size() > 1 && part.back() == '.' &&
+                   !(HasWildcards(part) && part[part.size() - 2] != '.'))
+                part.remove_suffix(1);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
             if (!location.components.empty()) location.components.pop_back();
@@ -248,7 +245,12 @@ Result<DosLocation> DriveMap::Locate(std::string_view dos_path) const {
         if (std::any_of(part.begin(), part.end(), IsForbiddenNameChar) ||
             IsReservedDeviceName(part))
             return Error{ErrorCode::InvalidName, std::string(part)};
-        location.components.emplace_back(part);
+        // Every name is taken in the form DOS gives it, so that a longer name typed reaches,
+        // and makes, the 8.3 entry DOS would.
+        std::optional<std::string> name = MakeEightThree(part);
+        if (!name || IsReservedDeviceName(*name))
+            return Error{ErrorCode::InvalidName, std::string(part)};
+        location.components.push_back(std::move(*name));
     }
     return location;
 }

@@ -14,8 +14,8 @@
 
 namespace drives {
 
-// An absolute DOS location: drive letter (upper case) and the components below the root, in
-// the spelling typed (CP850).
+// An absolute DOS location: drive letter (upper case) and the components below the root as
+// DOS names (CP850, upper case, 8.3).
 struct DosLocation {
     char drive = 'C';
     std::vector<std::string> components;
@@ -41,7 +41,7 @@ public:
 
     char CurrentDrive() const { return current_drive_; }
     void SetCurrentDrive(char letter);
-    // "\" or "\CAMPO\DATOS": the current directory of a drive, in the host's spelling.
+    // "\" or "\CAMPO\DATOS": the current directory of a drive, by its DOS names.
     std::string CurrentDirectory(char letter) const;
     [[nodiscard]] Status ChangeDirectory(std::string_view dos_path);
     [[nodiscard]] Status ChangeDirectory(const DosLocation& location);
@@ -50,8 +50,8 @@ public:
 
     // Makes a DOS path absolute against the current drive and directories; ".." stops at root.
     [[nodiscard]] Result<DosLocation> Locate(std::string_view dos_path) const;
-    // The host path of a DOS path. Existing components are matched case-insensitively; those
-    // that don't exist keep the spelling typed. Refuses links leading outside the drive.
+    // The host path of a DOS path. Existing components are found by their DOS names; those
+    // that don't exist are spelt as their DOS names. Refuses links leading outside the drive.
     [[nodiscard]] Result<std::filesystem::path> ToHost(std::string_view dos_path) const;
     [[nodiscard]] Result<std::filesystem::path> ToHost(const DosLocation& location) const;
     // "C:\CAMPO\CAMPO.INI": a location as DOS writes it, upper case.

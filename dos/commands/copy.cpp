@@ -103,7 +103,7 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
             break;
         }
         const Source& first = group.front();
-        fs::path target = destination->HostTarget(first.host_name, first.dos_name);
+        fs::path target = destination->HostTarget(first.dos_name);
         std::string target_text = destination->DosTarget(first.dos_name);
         if (listed)
             for (const Source& source : group) context.terminal.WriteLine(source.dos_text);

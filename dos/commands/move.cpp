@@ -131,8 +131,7 @@ drives::Status RunMove(CommandContext& context, const CommandWords& words) {
             context.terminal.WriteLine("^C");
             return AlreadyReported();
         }
-        fs::path target =
-            destination->HostTarget(item.entry.host_path.filename().string(), item.entry.dos_name);
+        fs::path target = destination->HostTarget(item.entry.dos_name);
         std::string target_text = destination->DosTarget(item.entry.dos_name);
         std::string arrow = item.dos_text + " => " + target_text;
         std::error_code error;

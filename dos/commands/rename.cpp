@@ -28,11 +28,12 @@ drives::Status RunRename(CommandContext& context, const CommandWords& words) {
     }
     int failures = 0;
     for (const MatchedEntry& entry : match->entries) {
+        // The new name is the 8.3 name DOS makes of the one typed.
         std::string new_name = drives::HasWildcards(new_pattern)
                                    ? drives::ApplyRenamePattern(new_pattern, entry.dos_name)
-                                   : new_pattern;
-        if (!drives::IsValidDosName(new_name)) {
-            context.Report({drives::ErrorCode::InvalidName, new_name});
+                                   : drives::MakeEightThree(new_pattern).value_or(new_pattern);
+        if (!drives::IsValidDosName(new_name) || !drives::FitsEightThree(new_name)) {
+            context.Report({drives::ErrorCode::InvalidName, new_pattern});
             ++failures;
             continue;
         }

@@ -39,10 +39,10 @@ TEST_F(DriveMapTest, ResolvesNamesWhateverTheirCase) {
     auto host = drives_->ToHost("C:\\OBRAS\\INFORME.TXT");
     ASSERT_TRUE(host.ok());
     EXPECT_EQ(*host, C("Obras/Informe.Txt"));
-    // A name that isn't there keeps the spelling typed below the folders that are.
+    // A name that isn't there is spelt as its DOS name below the folders that are.
     auto missing = drives_->ToHost("c:\\obras\\Nuevo\\Otro.txt");
     ASSERT_TRUE(missing.ok());
-    EXPECT_EQ(*missing, C("Obras/Nuevo/Otro.txt"));
+    EXPECT_EQ(*missing, C("Obras/NUEVO/OTRO.TXT"));
 }
 
 TEST_F(DriveMapTest, ReachesLongHostNamesByTheirShortName) {
@@ -99,7 +99,7 @@ TEST_F(DriveMapTest, RemovableDriveMapsToTheDiskInIt) {
     ASSERT_TRUE(drives_->InsertDisk('A', "OTRO").ok());
     auto host = drives_->ToHost("a:\\x.txt");
     ASSERT_TRUE(host.ok());
-    EXPECT_EQ(*host, root_ / "a" / "OTRO" / "x.txt");
+    EXPECT_EQ(*host, root_ / "a" / "OTRO" / "X.TXT");
     // Another map over the same folder (a chained program) finds the same disk in the drive.
     drives::DriveMap again({{'A', root_ / "a"}});
     EXPECT_EQ(again.InsertedDisk('A'), "OTRO");

@@ -157,13 +157,13 @@ TEST_F(EditorTest, AFileThatDoesNotExistIsMadeWhenSavedAndNotBefore) {
     size_t before_save = keys_.size();
     on_key_ = [&] {
         if (keys_.size() + 1 >= before_save - 1)
-            made_early = made_early || std::filesystem::exists(folder_ / "nuevo.txt");
+            made_early = made_early || std::filesystem::exists(folder_ / "NUEVO.TXT");
     };
     Menu(kAltA, 'G');
     Menu(kAltA, 'S');
     Edit("nuevo.txt");
     EXPECT_FALSE(made_early);
-    EXPECT_EQ(HostFile("nuevo.txt"), "nuevo");
+    EXPECT_EQ(HostFile("NUEVO.TXT"), "nuevo");
 }
 
 TEST_F(EditorTest, UntitledTextAsksForANameAndFindSelectsTheMatch) {
@@ -178,7 +178,7 @@ TEST_F(EditorTest, UntitledTextAsksForANameAndFindSelectsTheMatch) {
     Text("sin.txt");
     keys_.push_back(KeyPress::Character(keys::kEnter));
     Edit("");
-    EXPECT_EQ(HostFile("sin.txt"), "uno  tres");
+    EXPECT_EQ(HostFile("SIN.TXT"), "uno  tres");
 }
 
 TEST_F(EditorTest, RefusesFilesThatAreNotTextOrTooLargeAndLeavesThem) {

@@ -63,9 +63,9 @@ TEST_F(FileCommandsTest, Copy) {
          "1 archivo(s) copiado(s)"},
         {"copy LEEME.TXT c:\\obras\\nuevo.txt",
          "",
-         {"OBRAS/nuevo.txt"},
+         {"OBRAS/NUEVO.TXT"},
          {},
-         {{"OBRAS/nuevo.txt", "leeme"}},
+         {{"OBRAS/NUEVO.TXT", "leeme"}},
          "1 archivo(s)"},
         {"copy *.txt obras", "", {"OBRAS/LEEME.TXT"}, {"OBRAS/OCULTO.TXT"}, {}, "C:\\LEEME.TXT\n"},
         {"copy obras\\*.* c:\\", "", {"B.DAT"}, {}, {{"B.DAT", "bb"}}, "1 archivo(s) copiado(s)"},
@@ -101,9 +101,9 @@ TEST_F(FileCommandsTest, Copy) {
          "1 archivo(s) copiado(s)"},
         {"copy leeme.txt+obras\\b.dat junto.txt",
          "",
-         {"junto.txt"},
+         {"JUNTO.TXT"},
          {},
-         {{"junto.txt", "leemebb"}},
+         {{"JUNTO.TXT", "leemebb"}},
          "1 archivo(s)"},
         {"copy leeme.txt nada\\x.txt", "", {}, {"nada"}, {}, "No se encontró la ruta"},
         {"copy leeme.txt a+b", "", {}, {}, {}, "Nombre de archivo no válido"},
@@ -113,7 +113,7 @@ TEST_F(FileCommandsTest, Copy) {
 
 TEST_F(FileCommandsTest, RenameAndMove) {
     RunCases({
-        {"ren leeme.txt nuevo.txt", "", {"nuevo.txt"}, {"LEEME.TXT"}, {{"nuevo.txt", "leeme"}}, ""},
+        {"ren leeme.txt nuevo.txt", "", {"NUEVO.TXT"}, {"LEEME.TXT"}, {{"NUEVO.TXT", "leeme"}}, ""},
         {"rename *.txt *.bak", "", {"LEEME.BAK", "OCULTO.TXT"}, {"LEEME.TXT"}, {}, ""},
         {"ren leeme.txt obras",
          "",
@@ -178,7 +178,7 @@ TEST_F(FileCommandsTest, DeleteAndFolders) {
         {"del *.*", "s", {"OCULTO.TXT", "OBRAS"}, {"LEEME.TXT"}, {}, ""},
         {"del oculto.txt", "", {"OCULTO.TXT"}, {}, {}, "No se encontró el archivo"},
         {"erase *.txt /p", "n", {"LEEME.TXT"}, {}, {}, "C:\\LEEME.TXT,    ¿Eliminar (S/N)?"},
-        {"md obras\\nueva", "", {"OBRAS/nueva"}, {}, {}, ""},
+        {"md obras\\nueva", "", {"OBRAS/NUEVA"}, {}, {}, ""},
         {"mkdir obras", "", {}, {}, {}, "No se puede crear el directorio - C:\\OBRAS"},
         {"md nada\\x", "", {}, {"nada"}, {}, "No se puede crear el directorio"},
         {"rd obras\\viejo", "", {"OBRAS/VIEJO/A.TXT"}, {}, {}, "no está vacío"},
@@ -248,11 +248,11 @@ TEST_F(FileCommandsTest, LinksOutOfTheDriveArePassedOverAndNeverFollowed) {
     EXPECT_EQ(std::filesystem::file_size(root_ / "fuera" / "SECRETO.TXT"), 7u);
 }
 
-TEST_F(FileCommandsTest, CopyToAnotherDriveKeepsLongHostNames) {
+TEST_F(FileCommandsTest, CopyToAnotherDriveMakesTheFileByItsDosName) {
     LayOutFixture();
     MakeFile("Informe anual.txt", "largo");
     EXPECT_NE(Run("copy c:\\inform~1.txt a:").find("1 archivo(s) copiado(s)"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(drives_->DriveRoot('A') / "Informe anual.txt"));
+    EXPECT_TRUE(std::filesystem::exists(drives_->DriveRoot('A') / "INFORM~1.TXT"));
 }
 
 }  // namespace
@@ -273,9 +273,9 @@ TEST_F(FileCommandsTest, FilesMadeTakeTheDosClocksTimeAndCopiesKeepTheirSources)
         stat(C(path).c_str(), &info);
         return info.st_mtime;
     };
-    EXPECT_EQ(modified("nueva"), dos_now);
-    EXPECT_EQ(modified("copia.txt"), 946112700);
-    EXPECT_EQ(modified("junto.txt"), dos_now);
+    EXPECT_EQ(modified("NUEVA"), dos_now);
+    EXPECT_EQ(modified("COPIA.TXT"), 946112700);
+    EXPECT_EQ(modified("JUNTO.TXT"), dos_now);
 }
 
 }  // namespace

@@ -145,14 +145,14 @@ namespace {
 TEST_F(ListingTest, OutputAndInputRedirectedToAndFromFiles) {
     MakeFile("LEEME.TXT", "uno\r\ndos\r\n");
     EXPECT_EQ(Run("dir c:\\obras /w > lista.txt"), "");
-    std::string listing = ReadFile("lista.txt");
+    std::string listing = ReadFile("LISTA.TXT");
     EXPECT_NE(listing.find("INFORME.TXT     PLANO.DAT"), std::string::npos) << listing;
     EXPECT_NE(listing.find(" Directorio de C:\\OBRAS\r\n"), std::string::npos);
     EXPECT_EQ(Run("echo fin>>lista.txt"), "");
-    EXPECT_TRUE(ReadFile("lista.txt").ends_with("bytes libres\r\nfin\r\n"));
+    EXPECT_TRUE(ReadFile("LISTA.TXT").ends_with("bytes libres\r\nfin\r\n"));
     EXPECT_EQ(Run("more < leeme.txt"), "uno\ndos\n");
     EXPECT_EQ(Run("type leeme.txt|more > copia.txt"), "");
-    EXPECT_EQ(ReadFile("copia.txt"), "uno\r\ndos\r\n");
+    EXPECT_EQ(ReadFile("COPIA.TXT"), "uno\r\ndos\r\n");
     EXPECT_EQ(Run("dir > nul"), "");
     EXPECT_NE(Run("dir > a+b").find(cp850::FromUtf8("Nombre de archivo no válido")),
               std::string::npos);

@@ -75,20 +75,20 @@ TEST_F(ShellEndToEnd, FileOperations) {
     EXPECT_TRUE(Shows(run, "1 archivo(s) copiado(s)"));
 
     Shell("12leeme.txt\nnuevo.txt\nx");
-    EXPECT_TRUE(Has("nuevo.txt"));
+    EXPECT_TRUE(Has("NUEVO.TXT"));
     EXPECT_FALSE(Has("LEEME.TXT"));
 
     run = Shell("13nuevo.txt\nc:\\obras\\\nx");
-    EXPECT_TRUE(Has("OBRAS/nuevo.txt"));
+    EXPECT_TRUE(Has("OBRAS/NUEVO.TXT"));
     EXPECT_TRUE(Shows(run, "C:\\NUEVO.TXT => C:\\OBRAS\\NUEVO.TXT [ok]"));
 
     // Copying onto an existing file asks; No keeps it.
     run = Shell("11c:\\obras\\b.dat\nc:\\obras\\nuevo.txt\nnx");
-    EXPECT_EQ(Read(drive_c_ / "OBRAS/nuevo.txt"), "leeme");
+    EXPECT_EQ(Read(drive_c_ / "OBRAS/NUEVO.TXT"), "leeme");
     EXPECT_TRUE(Shows(run, "¿Sobrescribir C:\\OBRAS\\NUEVO.TXT (Sí/No/Todos)?"));
 
     Shell("14obras\\nuevo.txt\nx");
-    EXPECT_FALSE(Has("OBRAS/nuevo.txt"));
+    EXPECT_FALSE(Has("OBRAS/NUEVO.TXT"));
 
     run = Shell("15a.txt\nc:\nx");
     EXPECT_TRUE(Shows(run, " Directorio de C:\\OBRAS\\VIEJO")) << run.capture_dir;
@@ -98,7 +98,7 @@ TEST_F(ShellEndToEnd, FileOperations) {
 TEST_F(ShellEndToEnd, EditMakesTheFileTypedAndTheCommandScreenGoesOn) {
     // F10 opens the Archivo menu where no Alt key can be typed; G saves, S leaves.
     RunResult run = Shell("16c:\\obras\\notas.txt\nAño 1{ENTER}línea{F10}g{F10}s{WAIT 1}x");
-    std::ifstream in(drive_c_ / "OBRAS/notas.txt", std::ios::binary);
+    std::ifstream in(drive_c_ / "OBRAS/NOTAS.TXT", std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(text, "A\xA4o 1\r\nl\xA1nea");  // CP850
     EXPECT_TRUE(Shows(run, "Pulse cualquier tecla para volver a CampoMAX 1.0..."))
@@ -109,7 +109,7 @@ TEST_F(ShellEndToEnd, DirectoryOperations) {
     RunResult run = Shell("21c:\\obras\nAx");
     EXPECT_TRUE(Shows(run, "[VIEJO]"));
     Shell("22c:\\obras\\nueva\nx");
-    EXPECT_TRUE(fs::is_directory(drive_c_ / "OBRAS/nueva"));
+    EXPECT_TRUE(fs::is_directory(drive_c_ / "OBRAS/NUEVA"));
     // Rename builds "move C:\OBRAS\VIEJO C:\NUEVO": a folder is only renamed in its place.
     run = Shell("23C:\\OBRAS\\VIEJO\nNUEVO\nx");
     EXPECT_TRUE(Has("OBRAS/VIEJO/A.TXT"));

@@ -26,16 +26,16 @@ TEST_F(HostileDriveTest, NoNameReachesOutsideTheDrive) {
     const HostileName cases[] = {
         // ".." chains stop at the drive's root.
         {"..\\..\\..\\outside\\secret.txt", ErrorCode::OutsideDrive},  // C:\OUTSIDE is the link
-        {"..\\..\\..\\etc\\passwd", std::nullopt, "etc/passwd"},
+        {"..\\..\\..\\etc\\passwd", std::nullopt, "ETC/PASSWD"},
         {"C:\\..\\..\\..", std::nullopt, ""},
         {"C:\\OBRAS\\..\\..\\..\\DATOS.TXT", std::nullopt, "DATOS.TXT"},
         {"C:..\\OBRAS\\.\\..\\OBRAS\\DATOS.TXT", std::nullopt, "OBRAS/DATOS.TXT"},
-        {"\\\\servidor\\recurso", std::nullopt, "servidor/recurso"},
+        {"\\\\servidor\\recurso", std::nullopt, "SERVIDOR/RECURSO"},
         // Absolute host paths are names on the drive, or refused for their "/".
         {"/etc/passwd", ErrorCode::InvalidName},
         {"C:/etc/passwd", ErrorCode::InvalidName},
-        {"C:\\etc\\passwd", std::nullopt, "etc/passwd"},
-        {"C:\\tmp\\..\\..\\root", std::nullopt, "root"},
+        {"C:\\etc\\passwd", std::nullopt, "ETC/PASSWD"},
+        {"C:\\tmp\\..\\..\\root", std::nullopt, "ROOT"},
         // Links: followed while they stay on the drive, refused when they lead out or nowhere.
         {"C:\\INSIDE\\DATOS.TXT", std::nullopt, "inside/DATOS.TXT"},
         {"C:\\OBRAS\\DATOS.LNK", std::nullopt, "OBRAS/DATOS.LNK"},

@@ -137,11 +137,11 @@ TEST(MainMenu, EachStartUsesTheInstallationFileAsItIsThen) {
 
 TEST(MainMenu, ADirectoryWithoutItsFinalBackslashRunsIntoTheProgramPath) {
     fs::path drive_c = testing_support::CopyReadyDriveC();
-    WriteInstallFile(drive_c, "C:\\CAMPO\r\n");
-    PlaceProgramFile(drive_c, "CAMPODATOS/ETAPA/ETAPA0.EXE");
+    WriteInstallFile(drive_c, "C:\\CA\r\n");
+    PlaceProgramFile(drive_c, "CADATOS/ETAPA/ETAPA0.EXE");
     RunResult run = RunMainMenu("x0", drive_c);
     ASSERT_FALSE(ChainPaths(run).empty());
-    EXPECT_EQ(ChainPaths(run)[0], "C:\\CAMPOdatos\\etapa\\etapa0.exe");
+    EXPECT_EQ(ChainPaths(run)[0], "C:\\CAdatos\\etapa\\etapa0.exe");
 }
 
 TEST(MainMenu, TheWholeRoadFromTitleThroughHelpToTheShellModule) {
