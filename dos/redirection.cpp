@@ -4,6 +4,7 @@
 
 #include "cp850/cp850.h"
 #include "dos/editor/editor_file.h"
+#include "drives/disk_space.h"
 #include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +104,10 @@ bool WriteRedirectedOutput(CommandContext& context, const std::string& dos_path,
         text += c;
     }
     // Written whole beside the file and renamed over it, so a failure leaves the old one.
-    drives::Status saved = SaveEditorFile(*host, text, drives::DriveMap::ToDosText(*location));
+    std::string dos_text = drives::DriveMap::ToDosText(*location);
+    drives::Status saved =
+        drives::CheckRoomFor(context.drives, location->drive, *host, text.size(), dos_text);
+    if (saved) saved = SaveEditorFile(*host, text, dos_text);
     if (!saved) {
         context.Report(saved.error());
         return false;

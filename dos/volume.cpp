@@ -1,6 +1,5 @@
 #include "dos/volume.h"
 
-#include <sys/statvfs.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <random>
 
 #include "cp850/cp850.h"
+#include "drives/disk_space.h"
 #include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
@@ -66,11 +66,11 @@ drives::Result<VolumeInfo> ReadVolume(const drives::DriveMap& drives, char lette
         (void)WriteAttribute(*root, kSerialAttribute,
                              volume.serial);  // a host without attributes gets a new one each time
     }
-    struct statvfs space {};
-    if (statvfs(root->c_str(), &space) == 0) {
-        volume.free_bytes = uint64_t(space.f_bavail) * space.f_frsize;
-        volume.total_bytes = uint64_t(space.f_blocks) * space.f_frsize;
-    }
+    auto space = drives::ReadDiskSpace(drives, letter);
+    if (!space) return space.error();
+    volume.free_bytes = space->free_bytes;
+    volume.total_bytes = space->total_bytes;
+    volume.cluster_bytes = space->cluster_bytes;
     return volume;
 }
 

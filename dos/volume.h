@@ -16,6 +16,7 @@ struct VolumeInfo {
     std::string serial;  // "1A2B-3C4D"
     uint64_t free_bytes = 0;
     uint64_t total_bytes = 0;
+    uint64_t cluster_bytes = 0;  // a removable disk's allocation unit; 0 on a fixed drive
 };
 
 // Reads the volume of a drive's root; a serial is made and kept the first time one is asked.

@@ -8,6 +8,7 @@
 #include "dos/file_match.h"
 #include "dos/host_files.h"
 #include "drives/attributes.h"
+#include "drives/disk_space.h"
 #include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +19,6 @@ namespace {
 
 struct Source {
     fs::path host_path;
-    std::string host_name;
     std::string dos_name;
     std::string dos_text;
 };
@@ -40,6 +40,12 @@ std::vector<std::string> SplitPlus(const std::string& text) {
 }  // namespace
 
 drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
+    // /A and /B (text or binary) are taken and every copy is binary: a text copy would stop
+    // at the first Ctrl+Z and drop what follows. /V has nothing to check, since every copy is
+    // written whole and renamed into place.
+    for (const std::string& s : words.switches)
+        if (s != "Y" && s != "-Y" && s != "A" && s != "B" && s != "V")
+            return drives::Error{drives::ErrorCode::InvalidSwitch, "/" + s};
     if (words.arguments.empty()) return drives::Error{drives::ErrorCode::MissingParameter, {}};
     if (words.arguments.size() > 2) {
         context.Report({drives::ErrorCode::TooManyParameters, {}});
@@ -47,7 +53,8 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
         return AlreadyReported();
     }
     std::vector<std::string> source_texts = SplitPlus(words.arguments[0]);
-    bool listed = source_texts.size() > 1;
+    bool plus_list = source_texts.size() > 1;
+    bool listed = plus_list;
     std::vector<Source> sources;
     for (const std::string& text : source_texts) {
         if (text.empty()) continue;
@@ -57,6 +64,10 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
             PrintCount(context, 0);
             return AlreadyReported();
         }
+        // Copy never finds a hidden or system file, not even by its whole name, as in DOS.
+        std::erase_if(match->entries, [](const MatchedEntry& e) {
+            return (e.attributes & (drives::kHidden | drives::kSystem)) != 0;
+        });
         if (match->entries.empty()) {
             auto location = context.drives.Locate(text);
             context.Report(
@@ -67,13 +78,15 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
         // A folder named alone stands for "*.*": its files are listed as with wildcards.
         listed = listed || drives::HasWildcards(match->pattern);
         for (const MatchedEntry& entry : match->entries)
-            sources.push_back({entry.host_path, entry.host_path.filename().string(), entry.dos_name,
-                               EntryDosText(*match, entry)});
+            sources.push_back({entry.host_path, entry.dos_name, EntryDosText(*match, entry)});
     }
     if (sources.empty()) return drives::Error{drives::ErrorCode::SyntaxError, {}};
 
-    auto destination =
-        ResolveDestination(context.drives, words.arguments.size() > 1 ? words.arguments[1] : "");
+    // "copy a+b" with no destination appends b to a; "copy a+,," gives a the time of now.
+    std::string destination_text = words.arguments.size() > 1 ? words.arguments[1] : "";
+    if (destination_text.empty() && plus_list && !drives::HasWildcards(source_texts[0]))
+        destination_text = sources.front().dos_text;
+    auto destination = ResolveDestination(context.drives, destination_text);
     if (!destination) {
         context.Report(destination.error());
         PrintCount(context, 0);
@@ -85,8 +98,8 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
         PrintCount(context, 0);
         return AlreadyReported();
     }
-    bool join =
-        sources.size() > 1 && !destination->is_folder && !drives::HasWildcards(destination->name);
+    bool join = (plus_list || sources.size() > 1) && !destination->is_folder &&
+                !drives::HasWildcards(destination->name);
 
     // Each group becomes one destination file: one source each, or all of them when joined.
     std::vector<std::vector<Source>> groups;
@@ -95,7 +108,7 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
     else
         for (const Source& source : sources) groups.push_back({source});
 
-    OverwriteQuestion overwrite(context);
+    OverwriteQuestion overwrite(context, words);
     int copied = 0;
     for (const std::vector<Source>& group : groups) {
         if (context.terminal.TakeBreakRequest()) {
@@ -109,37 +122,41 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
             for (const Source& source : group) context.terminal.WriteLine(source.dos_text);
         std::error_code error;
         bool target_exists = fs::exists(fs::symlink_status(target, error));
-        bool onto_itself = false;
+        bool onto_a_source = false;
         for (const Source& source : group)
-            onto_itself =
-                onto_itself || (target_exists && fs::equivalent(source.host_path, target, error));
-        if (onto_itself && !join) {
+            onto_a_source =
+                onto_a_source || (target_exists && fs::equivalent(source.host_path, target, error));
+        if (onto_a_source && !join) {
             context.terminal.WriteLine("No se puede copiar un archivo en sí mismo"_cp850);
             continue;
         }
-        if (onto_itself) {
-            // Joining onto the first source would read what is being written.
-            context.terminal.WriteLine(
-                "El contenido del destino se perdió antes de copiarlo"_cp850);
-            continue;
-        }
         if (target_exists) {
-            if (fs::is_directory(target, error)) {
+            // A folder, or a file DOS won't replace: read-only, hidden or system.
+            if (fs::is_directory(target, error) ||
+                (drives::ReadDosAttributes(target) &
+                 (drives::kReadOnly | drives::kHidden | drives::kSystem))) {
                 context.Report({drives::ErrorCode::AccessDenied, target_text});
                 continue;
             }
-            if (drives::ReadDosAttributes(target) & drives::kReadOnly) {
-                context.Report({drives::ErrorCode::AccessDenied, target_text});
-                continue;
+            // Joining onto one of its own sources replaces it with what it held and more: the
+            // sources are read whole before the result takes its place, so nothing is asked.
+            if (!onto_a_source) {
+                OverwriteAnswer answer = overwrite.Ask(target_text);
+                if (answer == OverwriteAnswer::Cancel) break;
+                if (answer == OverwriteAnswer::No) continue;
             }
-            OverwriteAnswer answer = overwrite.Ask(target_text);
-            if (answer == OverwriteAnswer::Cancel) break;
-            if (answer == OverwriteAnswer::No) continue;
         }
         std::vector<fs::path> from;
-        for (const Source& source : group) from.push_back(source.host_path);
-        drives::Status done = CopyHostFiles(from, target, target_text,
-                                            [&] { return context.terminal.TakeBreakRequest(); });
+        uint64_t bytes = 0;
+        for (const Source& source : group) {
+            from.push_back(source.host_path);
+            bytes += fs::file_size(source.host_path, error);
+        }
+        drives::Status done =
+            CheckRoomFor(context.drives, destination->folder.drive, target, bytes, target_text);
+        if (done)
+            done = CopyHostFiles(from, target, target_text,
+                                 [&] { return context.terminal.TakeBreakRequest(); });
         if (!done) {
             drives::Error failure = done.error();
             // A source that went after it was listed is named itself, not the copy it would make.

@@ -3,6 +3,7 @@
 #include "cp850/cp850.h"
 #include "dos/commands/commands.h"
 #include "dos/file_match.h"
+#include "drives/disk_space.h"
 #include "drives/dos_directory.h"
 #include "drives/dos_names.h"
 
@@ -54,8 +55,11 @@ drives::Status RunMakeDirectory(CommandContext& context, const CommandWords& wor
         }
         auto host = context.drives.ToHost(*location);
         std::error_code error;
+        // A new folder takes a cluster for its first entries.
         if (!host || fs::exists(fs::symlink_status(*host, error)) ||
-            !fs::is_directory(host->parent_path(), error) || !fs::create_directory(*host, error)) {
+            !fs::is_directory(host->parent_path(), error) ||
+            !drives::CheckRoomFor(context.drives, location->drive, *host, 1, {}) ||
+            !fs::create_directory(*host, error)) {
             context.terminal.WriteLine("No se puede crear el directorio - "_cp850.data() +
                                        drives::DriveMap::ToDosText(*location));
             ++failures;

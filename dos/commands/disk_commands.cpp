@@ -70,6 +70,14 @@ drives::Status RunFormat(CommandContext& context, const CommandWords& words) {
             context.terminal.WriteLine(PadLeft(WithThousands(volume->free_bytes), 15) +
                                        " bytes disponibles en el disco");
             context.terminal.WriteLine();
+            if (volume->cluster_bytes > 0) {
+                context.terminal.WriteLine(PadLeft(WithThousands(volume->cluster_bytes), 15) +
+                                           " bytes en cada unidad de asignación."_cp850.data());
+                context.terminal.WriteLine(
+                    PadLeft(WithThousands(volume->free_bytes / volume->cluster_bytes), 15) +
+                    " unidades de asignación disponibles en el disco."_cp850.data());
+                context.terminal.WriteLine();
+            }
             context.terminal.WriteLine(" El número de serie del volumen es "_cp850.data() +
                                        volume->serial);
         }

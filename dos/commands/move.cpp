@@ -11,6 +11,7 @@
 #include "dos/file_match.h"
 #include "dos/host_files.h"
 #include "drives/attributes.h"
+#include "drives/disk_space.h"
 #include "drives/dos_directory.h"
 #include "drives/dos_names.h"
 
@@ -85,6 +86,8 @@ drives::Status RenameFolderInPlace(CommandContext& context, const drives::DosLoc
 }  // namespace
 
 drives::Status RunMove(CommandContext& context, const CommandWords& words) {
+    for (const std::string& s : words.switches)
+        if (s != "Y" && s != "-Y") return drives::Error{drives::ErrorCode::InvalidSwitch, "/" + s};
     if (drives::Status counted = CheckArgumentCount(words, 2); !counted) return counted;
     const std::string& destination_text = words.arguments.back();
     std::vector<std::string> source_texts(words.arguments.begin(), words.arguments.end() - 1);
@@ -102,6 +105,7 @@ drives::Status RunMove(CommandContext& context, const CommandWords& words) {
     struct Item {
         MatchedEntry entry;
         std::string dos_text;
+        char drive;
     };
     std::vector<Item> items;
     for (const std::string& text : source_texts) {
@@ -112,7 +116,7 @@ drives::Status RunMove(CommandContext& context, const CommandWords& words) {
                                  drives::DriveMap::ToDosText(*context.drives.Locate(text))};
         }
         for (MatchedEntry& entry : match->entries)
-            items.push_back({entry, EntryDosText(*match, entry)});
+            items.push_back({entry, EntryDosText(*match, entry), match->folder.drive});
     }
     auto destination = ResolveDestination(context.drives, destination_text);
     if (!destination) return destination.error();
@@ -124,7 +128,7 @@ drives::Status RunMove(CommandContext& context, const CommandWords& words) {
         !drives::IsValidDosName(destination->name)) {
         return drives::Error{drives::ErrorCode::InvalidName, destination->name};
     }
-    OverwriteQuestion overwrite(context);
+    OverwriteQuestion overwrite(context, words);
     int failures = 0;
     for (const Item& item : items) {
         if (context.terminal.TakeBreakRequest()) {
@@ -142,8 +146,10 @@ drives::Status RunMove(CommandContext& context, const CommandWords& words) {
                 ++failures;
                 continue;
             }
+            // A read-only, hidden or system file is never replaced, as DOS refuses to.
             if (fs::is_directory(target, error) ||
-                (drives::ReadDosAttributes(target) & drives::kReadOnly)) {
+                (drives::ReadDosAttributes(target) &
+                 (drives::kReadOnly | drives::kHidden | drives::kSystem))) {
                 context.terminal.WriteLine(
                     arrow + " [" + drives::MessageFor({drives::ErrorCode::AccessDenied, {}}) + "]");
                 ++failures;
@@ -153,7 +159,15 @@ drives::Status RunMove(CommandContext& context, const CommandWords& words) {
             if (answer == OverwriteAnswer::Cancel) return AlreadyReported();
             if (answer == OverwriteAnswer::No) continue;
         }
-        drives::Status moved = MoveHostFile(item.entry.host_path, target, target_text);
+        // A file carried onto another disk must fit there; within one disk it takes no more.
+        std::error_code size_error;
+        drives::Status moved =
+            item.drive == destination->folder.drive
+                ? drives::Success()
+                : drives::CheckRoomFor(context.drives, destination->folder.drive, target,
+                                       fs::file_size(item.entry.host_path, size_error),
+                                       target_text);
+        if (moved) moved = MoveHostFile(item.entry.host_path, target, target_text);
         context.terminal.WriteLine(
             arrow + " [" +
             (moved ? std::string("ok") : drives::MessageFor({moved.error().code, {}})) + "]");

@@ -1,10 +1,12 @@
 #pragma once
-// "Overwrite X (Yes/No/All)?" as copy and move ask it; "All" answers the rest of the command.
+// "Overwrite X (Yes/No/All)?" as copy and move ask it; "All" answers the rest of the command,
+// and /Y on the line answers every one beforehand (/-Y, the last word, asks again).
 
 #include <string>
 
 #include "cp850/cp850.h"
 #include "dos/command_context.h"
+#include "dos/command_line.h"
 
 namespace dos {
 
@@ -12,7 +14,12 @@ enum class OverwriteAnswer { Yes, No, Cancel };
 
 class OverwriteQuestion {
 public:
-    explicit OverwriteQuestion(CommandContext& context) : context_(context) {}
+    OverwriteQuestion(CommandContext& context, const CommandWords& words) : context_(context) {
+        for (const std::string& s : words.switches) {
+            if (s == "Y") all_ = true;
+            if (s == "-Y") all_ = false;
+        }
+    }
 
     OverwriteAnswer Ask(const std::string& dos_text) {
         if (all_) return OverwriteAnswer::Yes;

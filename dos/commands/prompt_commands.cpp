@@ -4,6 +4,7 @@
 #include "dos/commands/command_table.h"
 #include "dos/commands/commands.h"
 #include "dos/pager.h"
+#include "dos/text_format.h"
 #include "dos/volume.h"
 #include "drives/dos_names.h"
 
@@ -116,6 +117,12 @@ drives::Status RunVol(CommandContext& context, const CommandWords& words) {
     auto volume = ReadVolume(context.drives, letter);
     if (!volume) return volume.error();
     context.terminal.Write(VolumeHeader(letter, *volume));
+    // Its size and free space too, so that a disk's room is seen without a listing.
+    context.terminal.WriteLine();
+    context.terminal.WriteLine(PadLeft(WithThousands(volume->total_bytes), 15) +
+                               " bytes de espacio total en disco");
+    context.terminal.WriteLine(PadLeft(WithThousands(volume->free_bytes), 15) +
+                               " bytes disponibles en el disco");
     return drives::Success();
 }
 

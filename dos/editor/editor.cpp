@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "dos/editor/editor_file.h"
+#include "drives/disk_space.h"
 
 namespace dos {
 
@@ -224,7 +225,10 @@ bool Editor::Save(SaveName name) {
     }
     auto location = drives_.Locate(path);
     std::string dos_text = drives::DriveMap::ToDosText(*location);
-    drives::Status saved = SaveEditorFile(*host, buffer_.ToDosText(), dos_text);
+    std::string text = buffer_.ToDosText();
+    drives::Status saved =
+        drives::CheckRoomFor(drives_, location->drive, *host, text.size(), dos_text);
+    if (saved) saved = SaveEditorFile(*host, text, dos_text);
     if (!saved) {
         ShowMessage(keys_, drives::MessageFor(saved.error()));
         return false;
