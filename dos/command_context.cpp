@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "dos/text_format.h"
 #include "drives/dos_names.h"
 
 namespace dos {
@@ -22,6 +23,10 @@ char CommandContext::Ask(std::string_view question, std::string_view answers) {
             return answer;
         }
     }
+}
+
+void CommandContext::Tell(std::string_view message) {
+    terminal.WriteLine(WrapWords(message, size_t(terminal.Columns())));
 }
 
 void CommandContext::StampWithDosClock(const std::filesystem::path& host_path) const {

@@ -31,11 +31,12 @@ struct CommandContext {
     // Gives a file or folder just made the DOS clock's time.
     void StampWithDosClock(const std::filesystem::path& host_path) const;
 
-    // Prints the error's message on a line of its own; nothing when it has been printed already.
+    // Prints the error's message on lines of its own; nothing when it has been printed already.
     void Report(const drives::Error& error) {
-        if (error.code != drives::ErrorCode::Reported)
-            terminal.WriteLine(drives::MessageFor(error));
+        if (error.code != drives::ErrorCode::Reported) Tell(drives::MessageFor(error));
     }
+    // Prints a message of the command's own, broken between words to fit the screen's width.
+    void Tell(std::string_view message);
     // Asks a question that takes one of `answers` (upper case, e.g. "SN"); Enter alone takes
     // nothing. Returns the upper-case answer, or 0 when Ctrl+C cancelled.
     char Ask(std::string_view question, std::string_view answers);

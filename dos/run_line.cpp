@@ -49,7 +49,7 @@ drives::Status RunOne(CommandContext& context, const CommandWords& words) {
         return command->run(context, words);
     }
     if (NamesProgramFile(context.drives, words.first_word)) {
-        context.terminal.WriteLine(
+        context.Tell(
             "Los programas se inician desde los menús de CampoMAX 1.0, no desde aquí"_cp850);
         return AlreadyReported();
     }

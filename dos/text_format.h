@@ -11,6 +11,9 @@ namespace dos {
 std::string WithThousands(uint64_t number);
 std::string PadLeft(std::string_view text, size_t width);
 std::string PadRight(std::string_view text, size_t width);
+// A message broken into lines of at most `width` characters (CP850, one a column), between
+// words where it can; a word longer than a line is cut. "\n" in the text ends a line too.
+std::string WrapWords(std::string_view text, size_t width);
 // Two digits with a leading zero: 5 → "05".
 std::string TwoDigits(int number);
 

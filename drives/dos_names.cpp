@@ -26,6 +26,14 @@ constexpr std::array<uint8_t, 256> kUpperTable = [] {
     return table;
 }();
 
+constexpr std::array<uint8_t, 256> kLowerTable = [] {
+    std::array<uint8_t, 256> table{};
+    for (int code = 0; code < 256; ++code) table[code] = uint8_t(code);
+    for (int code = 0; code < 256; ++code)
+        if (kUpperTable[code] != code) table[kUpperTable[code]] = uint8_t(code);
+    return table;
+}();
+
 // The 11-character form DOS compares: base padded to 8, extension to 3, "*" filled with "?".
 std::array<char, 11> ToFcbForm(std::string_view name, bool is_pattern) {
     std::array<char, 11> out;
@@ -79,6 +87,12 @@ char UpperDosChar(char c) { return char(kUpperTable[uint8_t(c)]); }
 std::string UpperDos(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = UpperDosChar(c);
+    return out;
+}
+
+std::string LowerDos(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = char(kLowerTable[uint8_t(c)]);
     return out;
 }
 

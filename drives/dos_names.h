@@ -13,6 +13,8 @@ namespace drives {
 char UpperDosChar(char c);
 std::string UpperDos(std::string_view text);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// The other way, as dir /L shows names.
+std::string LowerDos(std::string_view text);
 
 // A character that can't appear in a DOS name (wildcards excluded: see IsWildcardChar).
 bool IsForbiddenNameChar(char c);

@@ -47,10 +47,10 @@ drives::Status ApplyTo(CommandContext& context, const std::string& path,
         // what keeps it out of sight, as DOS does; it is named as it is passed over.
         uint8_t guarded = entry.attributes & (drives::kHidden | drives::kSystem);
         if (drives::HasWildcards(match->pattern) && (guarded & ~change.clear) != 0) {
-            context.terminal.WriteLine(((guarded & ~change.clear) & drives::kSystem
-                                            ? "No se restablece el archivo de sistema "
-                                            : "No se restablece el archivo oculto ") +
-                                       dos_text);
+            context.Tell(((guarded & ~change.clear) & drives::kSystem
+                              ? "No se restablece el archivo de sistema "
+                              : "No se restablece el archivo oculto ") +
+                         dos_text);
             continue;
         }
         uint8_t changed = uint8_t((entry.attributes | change.set) & ~change.clear);

@@ -19,7 +19,9 @@ constexpr CommandRow kCommands[] = {
      RunAttrib,
      "Muestra o cambia los atributos de los archivos.\n"
      "ATTRIB [+R|-R] [+A|-A] [+S|-S] [+H|-H] [[unidad:][ruta]archivo] [/S]\n"
-     "  R solo lectura, A archivo, S sistema, H oculto; /S también en los subdirectorios."_cp850},
+     "  R solo lectura, A archivo, S sistema, H oculto; /S también en los\n"
+     "  subdirectorios.\n"
+     "  Con comodines, un archivo oculto o de sistema solo cambia si se quita -H o -S."_cp850},
     {"CD",
      {"CHDIR"},
      RunChangeDirectory,
@@ -29,8 +31,10 @@ constexpr CommandRow kCommands[] = {
      {},
      RunCopy,
      "Copia uno o más archivos.\n"
-     "COPY origen [destino]   COPY a+b destino (los une en uno)\n"
-     "  Pregunta antes de sobrescribir: Sí, No o Todos."_cp850},
+     "COPY [/Y|/-Y] [/A|/B] origen [destino] [/V]\n"
+     "COPY a+b destino (los une en uno)   COPY a+b (añade b al final de a)\n"
+     "  Pregunta antes de sobrescribir: Sí, No o Todos; /Y no pregunta, /-Y sí.\n"
+     "  Las copias son siempre binarias: /A, /B y /V se aceptan sin más efecto."_cp850},
     {"DATE",
      {},
      RunDate,
@@ -47,8 +51,14 @@ constexpr CommandRow kCommands[] = {
      {},
      RunDir,
      "Muestra los archivos y subdirectorios de un directorio.\n"
-     "DIR [unidad:][ruta][archivo] [/P] [/W] [/S]\n"
-     "  /P pantalla por pantalla, /W formato ancho, /S también los subdirectorios."_cp850},
+     "DIR [unidad:][ruta][archivo] [/P] [/W] [/A[[:]atributos]] [/O[[:]orden]]\n"
+     "    [/S] [/B] [/L]\n"
+     "  /P pantalla por pantalla, /W formato ancho, /S también los subdirectorios,\n"
+     "  /B solo los nombres, /L en minúsculas.\n"
+     "  /A los que tienen los atributos: D directorios, R solo lectura, H ocultos,\n"
+     "     A listos para archivar, S de sistema; - delante: los que no lo tienen.\n"
+     "  /O en orden: N nombre, E extensión, S tamaño, D fecha y hora, G directorios\n"
+     "     primero; - delante invierte el orden."_cp850},
     {"DISKCOPY",
      {},
      RunDiskcopy,
@@ -80,7 +90,9 @@ constexpr CommandRow kCommands[] = {
     {"MOVE",
      {},
      RunMove,
-     "Mueve archivos o cambia el nombre de un directorio en su lugar.\nMOVE origen[,origen...] destino"_cp850},
+     "Mueve archivos o cambia el nombre de un directorio en su lugar.\n"
+     "MOVE [/Y|/-Y] origen[,origen...] destino\n"
+     "  Pregunta antes de sobrescribir; /Y no pregunta, /-Y sí."_cp850},
     {"RD", {"RMDIR"}, RunRemoveDirectory, "Elimina un directorio vacío.\nRD [unidad:]ruta"_cp850},
     {"REN",
      {"RENAME"},

@@ -1,6 +1,8 @@
 // dir: a folder's entries with sizes and dates, /w wide, /s through the subfolders, /p paged.
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 
 #include "cp850/cp850.h"
 #include "dos/commands/commands.h"
@@ -9,6 +11,7 @@
 #include "dos/pager.h"
 #include "dos/text_format.h"
 #include "dos/volume.h"
+#include "drives/attributes.h"
 #include "drives/dos_names.h"
 
 namespace fs = std::filesystem;
@@ -18,9 +21,127 @@ namespace dos {
 namespace {
 
 struct Totals {
-    uint64_t files = 0;
+    uint64_t files = 0;  // folders too, as DOS counts them
     uint64_t bytes = 0;
 };
+
+struct SortKey {
+    char key;  // N name, E extension, S size, D date, G folders first
+    bool reversed;
+};
+
+struct DirOptions {
+    bool paged = false, wide = false, recurse = false, bare = false, lower = false;
+    uint8_t required = 0;
+    uint8_t refused = drives::kHidden | drives::kSystem;
+    std::vector<SortKey> order;  // empty: the folder's own order
+};
+
+// The letters after /A or /O, with or without the colon; "-" before a letter turns it round.
+std::optional<std::string> SwitchLetters(std::string_view word, std::string_view allowed) {
+    if (word.starts_with(':')) word.remove_prefix(1);
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '-' && i + 1 < word.size() && word[i + 1] != '-') continue;
+        if (allowed.find(word[i]) == std::string_view::npos) return std::nullopt;
+    }
+    return std::string(word);
+}
+
+uint8_t AttributeBit(char letter) {
+    switch (letter) {
+        case 'D':
+            return drives::kDirectory;
+        case 'R':
+            return drives::kReadOnly;
+        case 'H':
+            return drives::kHidden;
+        case 'A':
+            return drives::kArchive;
+        default:
+            return drives::kSystem;
+    }
+}
+
+drives::Result<DirOptions> ReadDirSwitches(const CommandWords& words) {
+    DirOptions options;
+    for (const std::string& s : words.switches) {
+        bool off = s.starts_with('-');
+        std::string_view name = std::string_view(s).substr(off ? 1 : 0);
+        if (name == "P") {
+            options.paged = !off;
+        } else if (name == "W") {
+            options.wide = !off;
+        } else if (name == "S") {
+            options.recurse = !off;
+        } else if (name == "B") {
+            options.bare = !off;
+        } else if (name == "L") {
+            options.lower = !off;
+        } else if (!off && name.starts_with('A')) {
+            auto letters = SwitchLetters(name.substr(1), "DRHAS");
+            if (!letters) return drives::Error{drives::ErrorCode::InvalidSwitch, "/" + s};
+            // /A alone shows every entry, hidden and system ones too.
+            options.required = options.refused = 0;
+            for (size_t i = 0; i < letters->size(); ++i) {
+                bool negated = (*letters)[i] == '-';
+                uint8_t bit = AttributeBit((*letters)[negated ? ++i : i]);
+                (negated ? options.refused : options.required) |= bit;
+            }
+        } else if (!off && name.starts_with('O')) {
+            auto letters = SwitchLetters(name.substr(1), "NESDG");
+            if (!letters) return drives::Error{drives::ErrorCode::InvalidSwitch, "/" + s};
+            options.order.clear();
+            for (size_t i = 0; i < letters->size(); ++i) {
+                bool negated = (*letters)[i] == '-';
+                options.order.push_back({(*letters)[negated ? ++i : i], negated});
+            }
+            // /O alone: folders first, then by name.
+            if (options.order.empty()) options.order = {{'G', false}, {'N', false}};
+        } else {
+            return drives::Error{drives::ErrorCode::InvalidSwitch, "/" + s};
+        }
+    }
+    return options;
+}
+
+std::pair<std::string_view, std::string_view> BaseAndExtension(const std::string& name) {
+    size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0) return {name, {}};
+    return {std::string_view(name).substr(0, dot), std::string_view(name).substr(dot + 1)};
+}
+
+// Negative, zero or positive as `a` goes before, with, or after `b` by one key.
+int CompareBy(char key, const DirEntryShown& a, const DirEntryShown& b) {
+    auto [a_base, a_ext] = BaseAndExtension(a.dos_name);
+    auto [b_base, b_ext] = BaseAndExtension(b.dos_name);
+    switch (key) {
+        case 'N':
+            if (int by_base = a_base.compare(b_base)) return by_base;
+            return a_ext.compare(b_ext);
+        case 'E':
+            return a_ext.compare(b_ext);
+        case 'S':
+            return a.size < b.size ? -1 : a.size > b.size;
+        case 'D':
+            return a.modified < b.modified ? -1 : a.modified > b.modified;
+        default:  // G
+            return int(b.is_directory) - int(a.is_directory);
+    }
+}
+
+// Sorts a folder's entries by /O's keys; "." and ".." stay at the top.
+void SortEntries(std::vector<DirEntryShown>& shown, const std::vector<SortKey>& order) {
+    if (order.empty()) return;
+    auto first = std::find_if(shown.begin(), shown.end(), [](const DirEntryShown& e) {
+        return e.dos_name != "." && e.dos_name != "..";
+    });
+    std::stable_sort(first, shown.end(), [&](const DirEntryShown& a, const DirEntryShown& b) {
+        for (const SortKey& key : order)
+            if (int by_key = CompareBy(key.key, a, b))
+                return key.reversed ? by_key > 0 : by_key < 0;
+        return false;
+    });
+}
 
 std::string DateTimeText(std::time_t when) {
     // Files of a folder mostly share their minute: the last one's text is kept.
@@ -35,8 +156,8 @@ std::string DateTimeText(std::time_t when) {
                          PadLeft(std::to_string(local.tm_hour), 2) + ":" + TwoDigits(local.tm_min);
 }
 
-std::string EntryLine(const DirEntryShown& entry) {
-    std::string base = entry.dos_name, ext;
+std::string EntryLine(const DirEntryShown& entry, const std::string& name) {
+    std::string base = name, ext;
     if (size_t dot = base.find('.'); dot != std::string::npos && dot > 0) {
         ext = base.substr(dot + 1);
         base.resize(dot);
@@ -46,8 +167,8 @@ std::string EntryLine(const DirEntryShown& entry) {
     return PadRight(base, 8) + " " + PadRight(ext, 3) + size + " " + DateTimeText(entry.modified);
 }
 
-std::string WideName(const DirEntryShown& entry) {
-    return entry.is_directory ? "[" + entry.dos_name + "]" : entry.dos_name;
+std::string WideName(const DirEntryShown& entry, const std::string& name) {
+    return entry.is_directory ? "[" + name + "]" : name;
 }
 
 std::string CountLine(const Totals& totals) {
@@ -57,18 +178,28 @@ std::string CountLine(const Totals& totals) {
 
 class DirListing {
 public:
-    DirListing(CommandContext& context, Pager& pager, bool wide, bool recurse)
-        : context_(context), pager_(pager), wide_(wide), recurse_(recurse) {}
+    DirListing(CommandContext& context, Pager& pager, const DirOptions& options)
+        : context_(context), pager_(pager), options_(options) {}
 
     // Lists the folder `top` and, with /s, the folders below it.
     bool List(const DirFolder& top, const std::string& pattern) {
         std::error_code error;
-        DirScanRequest request{pattern, recurse_,
-                               fs::canonical(context_.drives.DriveRoot(top.location.drive), error)};
+        DirScanRequest request{pattern, options_.recurse,
+                               fs::canonical(context_.drives.DriveRoot(top.location.drive), error),
+                               options_.required, options_.refused};
         if (error) request.real_drive_root.clear();
-        DirWalk walk(std::move(request), top, recurse_ ? DirWalk::DefaultThreads() : 0);
-        while (auto scan = walk.Next())
-            if (!scan->shown.empty() && !Print(scan->folder.location, scan->shown)) return false;
+        DirWalk walk(std::move(request), top, options_.recurse ? DirWalk::DefaultThreads() : 0);
+        while (auto scan = walk.Next()) {
+            if (options_.bare)
+                std::erase_if(scan->shown, [](const DirEntryShown& e) {
+                    return e.dos_name == "." || e.dos_name == "..";
+                });
+            if (scan->shown.empty()) continue;
+            SortEntries(scan->shown, options_.order);
+            if (!(options_.bare ? PrintBare(scan->folder.location, scan->shown)
+                                : Print(scan->folder.location, scan->shown)))
+                return false;
+        }
         return true;
     }
 
@@ -76,6 +207,21 @@ public:
     int folders_listed() const { return folders_listed_; }
 
 private:
+    std::string Shown(std::string name) const {
+        return options_.lower ? drives::LowerDos(name) : name;
+    }
+
+    // /B: the names alone, each with its folder under /S.
+    bool PrintBare(const drives::DosLocation& location, const std::vector<DirEntryShown>& shown) {
+        ++folders_listed_;
+        std::string folder = drives::DriveMap::ToDosText(location);
+        if (!folder.ends_with('\\')) folder += '\\';
+        for (const DirEntryShown& entry : shown)
+            if (!pager_.Line(Shown(options_.recurse ? folder + entry.dos_name : entry.dos_name)))
+                return false;
+        return true;
+    }
+
     bool Print(const drives::DosLocation& location, const std::vector<DirEntryShown>& shown) {
         ++folders_listed_;
         Totals totals;
@@ -85,15 +231,13 @@ private:
         std::string row;
         int in_row = 0;
         for (const DirEntryShown& entry : shown) {
-            if (!entry.is_directory) {
-                ++totals.files;
-                totals.bytes += entry.size;
-            }
-            if (!wide_) {
-                if (!pager_.Line(EntryLine(entry))) return false;
+            ++totals.files;
+            totals.bytes += entry.size;
+            if (!options_.wide) {
+                if (!pager_.Line(EntryLine(entry, Shown(entry.dos_name)))) return false;
                 continue;
             }
-            row += PadRight(WideName(entry), 16);
+            row += PadRight(WideName(entry, Shown(entry.dos_name)), 16);
             if (++in_row == 5) {
                 if (!pager_.Line(row)) return false;
                 row.clear();
@@ -101,9 +245,9 @@ private:
             }
         }
         if (!row.empty() && !pager_.Line(row)) return false;
-        if (wide_ && !pager_.Line({})) return false;
+        if (options_.wide && !pager_.Line({})) return false;
         if (!pager_.Line(CountLine(totals))) return false;
-        if (recurse_ && !pager_.Line({})) return false;
+        if (options_.recurse && !pager_.Line({})) return false;
         grand_.files += totals.files;
         grand_.bytes += totals.bytes;
         return true;
@@ -111,7 +255,7 @@ private:
 
     CommandContext& context_;
     Pager& pager_;
-    bool wide_, recurse_;
+    const DirOptions& options_;
     Totals grand_;
     int folders_listed_ = 0;
 };
@@ -119,10 +263,8 @@ private:
 }  // namespace
 
 drives::Status RunDir(CommandContext& context, const CommandWords& words) {
-    for (const std::string& s : words.switches) {
-        if (s != "S" && s != "W" && s != "P")
-            return drives::Error{drives::ErrorCode::InvalidSwitch, "/" + s};
-    }
+    auto options = ReadDirSwitches(words);
+    if (!options) return options.error();
     if (words.arguments.size() > 1) return drives::Error{drives::ErrorCode::TooManyParameters, {}};
     std::string text = words.arguments.empty() ? "" : words.arguments[0];
     // ".TXT" stands for "*.TXT".
@@ -154,22 +296,21 @@ drives::Status RunDir(CommandContext& context, const CommandWords& words) {
     }
     auto volume = ReadVolume(context.drives, folder.drive);
     if (!volume) return volume.error();
-    Pager pager(context, words.HasSwitch("P") ? context.terminal.Rows() - 1 : 0,
+    Pager pager(context, options->paged ? context.terminal.Rows() - 1 : 0,
                 "Pulse una tecla para continuar . . ."_cp850.data(), PromptAfterKey::Keep);
-    std::string header = VolumeHeader(folder.drive, *volume);
-    for (size_t start = 0, end; (end = header.find('\n', start)) != std::string::npos;
-         start = end + 1)
+    std::string header = VolumeHeader(folder.drive, *volume) + "\n";
+    for (size_t start = 0, end;
+         !options->bare && (end = header.find('\n', start)) != std::string::npos; start = end + 1)
         if (!pager.Line(std::string_view(header).substr(start, end - start)))
             return AlreadyReported();
-    bool recurse = words.HasSwitch("S");
-    DirListing listing(context, pager, words.HasSwitch("W"), recurse);
-    if (!pager.Line({}) || !listing.List(DirFolder{folder, *host}, pattern))
-        return AlreadyReported();
+    DirListing listing(context, pager, *options);
+    if (!listing.List(DirFolder{folder, *host}, pattern)) return AlreadyReported();
     if (listing.folders_listed() == 0) {
         pager.Line("No se encontró el archivo"_cp850);
         return AlreadyReported();
     }
-    if (recurse) {
+    if (options->bare) return drives::Success();
+    if (options->recurse) {
         if (!pager.Line("Total de archivos listados:"_cp850) ||
             !pager.Line(CountLine(listing.grand_totals())))
             return AlreadyReported();

@@ -17,7 +17,11 @@ DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& fold
     int folder_fd = entries ? open(folder.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (folder_fd < 0) return scan;  // a folder that can't be read is passed over
     bool everything = drives::MatchesEverything(request.pattern);
-    if (!folder.location.components.empty() && everything) {
+    auto wanted = [&](uint8_t attributes) {
+        return (attributes & request.required) == request.required &&
+               (attributes & request.refused) == 0;
+    };
+    if (!folder.location.components.empty() && everything && wanted(drives::kDirectory)) {
         struct stat info {};
         std::time_t when = fstat(folder_fd, &info) == 0 ? info.st_mtime : 0;
         scan.shown.push_back({".", true, 0, when});
@@ -37,14 +41,14 @@ DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& fold
         if (fstatat(folder_fd, entry.host_name.c_str(), &info, 0) != 0) continue;
         uint8_t attributes =
             drives::ReadDosAttributes(path.c_str(), entry.is_directory, info.st_mode);
-        if (attributes & (drives::kHidden | drives::kSystem)) continue;
+        bool kept_out = (attributes & request.refused & (drives::kHidden | drives::kSystem)) != 0;
         // Links to folders are listed but not followed, so a loop can't trap /s.
-        if (request.recurse && entry.is_directory && !entry.is_link) {
+        if (request.recurse && entry.is_directory && !entry.is_link && !kept_out) {
             DirFolder below{folder.location, folder.host / entry.host_name};
             below.location.components.push_back(entry.dos_name);
             scan.subfolders.push_back(std::move(below));
         }
-        if (!matches) continue;
+        if (!matches || !wanted(attributes)) continue;
         scan.shown.push_back({entry.dos_name, entry.is_directory,
                               entry.is_directory ? 0 : uint64_t(info.st_size), info.st_mtime});
     }

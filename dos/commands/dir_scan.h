@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drives/attributes.h"
 #include "drives/drive_map.h"
 
 namespace dos {
@@ -36,6 +37,10 @@ struct DirScanRequest {
     bool recurse = false;
     std::filesystem::path
         real_drive_root;  // the drive's root with its links resolved; empty: no link is followed
+    // The entries shown have every attribute of `required` and none of `refused` (dir /A); a
+    // folder refused for being hidden or system is not gone into either.
+    uint8_t required = 0;
+    uint8_t refused = drives::kHidden | drives::kSystem;
 };
 
 DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& folder);

@@ -60,8 +60,8 @@ drives::Status RunMakeDirectory(CommandContext& context, const CommandWords& wor
             !fs::is_directory(host->parent_path(), error) ||
             !drives::CheckRoomFor(context.drives, location->drive, *host, 1, {}) ||
             !fs::create_directory(*host, error)) {
-            context.terminal.WriteLine("No se puede crear el directorio - "_cp850.data() +
-                                       drives::DriveMap::ToDosText(*location));
+            context.Tell("No se puede crear el directorio - "_cp850.data() +
+                         drives::DriveMap::ToDosText(*location));
             ++failures;
             continue;
         }
@@ -83,8 +83,7 @@ drives::Status RunRemoveDirectory(CommandContext& context, const CommandWords& w
     bool is_folder =
         host && !fs::is_symlink(fs::symlink_status(*host, error)) && fs::is_directory(*host, error);
     if (!is_folder || !fs::is_empty(*host, error) || !fs::remove(*host, error)) {
-        context.terminal.WriteLine(
-            "Ruta no válida, no es un directorio o el directorio no está vacío"_cp850);
+        context.Tell("Ruta no válida, no es un directorio o el directorio no está vacío"_cp850);
         return AlreadyReported();
     }
     return drives::Success();
@@ -97,9 +96,8 @@ drives::Status RunDeltree(CommandContext& context, const CommandWords& words) {
     for (const std::string& argument : words.arguments) {
         auto named = context.drives.Locate(argument);
         if (named && named->components.empty()) {
-            context.terminal.WriteLine(
-                "No se puede eliminar la raíz de una unidad - "_cp850.data() +
-                drives::DriveMap::ToDosText(*named));
+            context.Tell("No se puede eliminar la raíz de una unidad - "_cp850.data() +
+                         drives::DriveMap::ToDosText(*named));
             ++failures;
             continue;
         }
@@ -123,8 +121,8 @@ drives::Status RunDeltree(CommandContext& context, const CommandWords& words) {
             drives::DosLocation location = match->folder;
             location.components.push_back(entry.dos_name);
             if (entry.is_directory && HoldsCurrentDirectory(context.drives, location)) {
-                context.terminal.WriteLine(
-                    "No se puede eliminar el directorio actual - "_cp850.data() + dos_text);
+                context.Tell("No se puede eliminar el directorio actual - "_cp850.data() +
+                             dos_text);
                 ++failures;
                 continue;
             }
@@ -138,7 +136,7 @@ drives::Status RunDeltree(CommandContext& context, const CommandWords& words) {
                 if (answer == 0) return AlreadyReported();
                 if (answer != 'S') continue;
             }
-            context.terminal.WriteLine("Eliminando "_cp850.data() + dos_text + "...");
+            context.Tell("Eliminando "_cp850.data() + dos_text + "...");
             std::error_code error;
             if (!RemoveTree(context, entry.host_path, error)) {
                 if (error)

@@ -52,7 +52,7 @@ drives::Status RunFormat(CommandContext& context, const CommandWords& words) {
         }
         fs::path root = context.drives.DriveRoot(*letter);
         if (!unconditional)
-            context.terminal.WriteLine(
+            context.Tell(
                 "Guardando lo que contenía el disco para poder recuperarlo hasta su próximo formato."_cp850);
         drives::Status emptied = EmptyDisk(root, !unconditional);
         if (!emptied) return emptied.error();

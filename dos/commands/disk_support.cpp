@@ -19,9 +19,8 @@ std::optional<char> DriveArgument(CommandContext& context, const std::string& te
 
 bool RefuseFixed(CommandContext& context, char letter, std::string_view command) {
     if (context.drives.IsRemovable(letter)) return false;
-    context.terminal.WriteLine(std::string(command) + ": no se puede usar con la unidad fija " +
-                               letter +
-                               ": (solo con las unidades de disquete A: y B:)"_cp850.data());
+    context.Tell(std::string(command) + ": no se puede usar con la unidad fija " + letter +
+                 ": (solo con las unidades de disquete A: y B:)"_cp850.data());
     return true;
 }
 

@@ -32,11 +32,11 @@ drives::Status Edit(CommandContext& context, const CommandWords& words, KeySourc
             case LoadProblem::Missing:
                 break;  // made when saved
             case LoadProblem::TooLarge:
-                context.terminal.WriteLine(
-                    "El archivo es demasiado grande para editarlo - "_cp850.data() + dos_text);
+                context.Tell("El archivo es demasiado grande para editarlo - "_cp850.data() +
+                             dos_text);
                 return AlreadyReported();
             case LoadProblem::NotText:
-                context.terminal.WriteLine("No es un archivo de texto - "_cp850.data() + dos_text);
+                context.Tell("No es un archivo de texto - "_cp850.data() + dos_text);
                 return AlreadyReported();
             case LoadProblem::Unreadable:
                 return drives::Error{drives::ErrorCode::AccessDenied, dos_text};

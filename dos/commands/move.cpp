@@ -39,11 +39,11 @@ drives::Status RenameFolderInPlace(CommandContext& context, const drives::DosLoc
     // A refusal gets its reason on a line of its own: with two paths it rarely fits on one.
     auto line = [&](std::string_view outcome) {
         if (outcome == "ok") {
-            context.terminal.WriteLine(source_text + " => " + target_text + " [ok]");
+            context.Tell(source_text + " => " + target_text + " [ok]");
             return;
         }
-        context.terminal.WriteLine(source_text + " => " + target_text + " [no movido]");
-        context.terminal.WriteLine(std::string(outcome));
+        context.Tell(source_text + " => " + target_text + " [no movido]");
+        context.Tell(std::string(outcome));
     };
     drives::DosLocation source_parent = source, target_parent = *target;
     source_parent.components.pop_back();
@@ -141,8 +141,7 @@ drives::Status RunMove(CommandContext& context, const CommandWords& words) {
         std::error_code error;
         if (fs::exists(fs::symlink_status(target, error))) {
             if (fs::equivalent(target, item.entry.host_path, error)) {
-                context.terminal.WriteLine(
-                    arrow + " [no se puede mover un archivo sobre sí mismo]"_cp850.data());
+                context.Tell(arrow + " [no se puede mover un archivo sobre sí mismo]"_cp850.data());
                 ++failures;
                 continue;
             }
@@ -150,8 +149,8 @@ drives::Status RunMove(CommandContext& context, const CommandWords& words) {
             if (fs::is_directory(target, error) ||
                 (drives::ReadDosAttributes(target) &
                  (drives::kReadOnly | drives::kHidden | drives::kSystem))) {
-                context.terminal.WriteLine(
-                    arrow + " [" + drives::MessageFor({drives::ErrorCode::AccessDenied, {}}) + "]");
+                context.Tell(arrow + " [" +
+                             drives::MessageFor({drives::ErrorCode::AccessDenied, {}}) + "]");
                 ++failures;
                 continue;
             }
@@ -168,9 +167,9 @@ drives::Status RunMove(CommandContext& context, const CommandWords& words) {
                                        fs::file_size(item.entry.host_path, size_error),
                                        target_text);
         if (moved) moved = MoveHostFile(item.entry.host_path, target, target_text);
-        context.terminal.WriteLine(
-            arrow + " [" +
-            (moved ? std::string("ok") : drives::MessageFor({moved.error().code, {}})) + "]");
+        context.Tell(arrow + " [" +
+                     (moved ? std::string("ok") : drives::MessageFor({moved.error().code, {}})) +
+                     "]");
         if (!moved) ++failures;
     }
     return failures ? AlreadyReported() : drives::Success();

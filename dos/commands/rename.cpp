@@ -16,8 +16,7 @@ drives::Status RunRename(CommandContext& context, const CommandWords& words) {
     if (drives::Status counted = CheckArgumentCount(words, 2, 2); !counted) return counted;
     const std::string& new_pattern = words.arguments[1];
     if (new_pattern.find_first_of("\\:") != std::string::npos) {
-        context.terminal.WriteLine(
-            "Parámetro no válido: el nombre nuevo no lleva unidad ni ruta"_cp850);
+        context.Tell("Parámetro no válido: el nombre nuevo no lleva unidad ni ruta"_cp850);
         return AlreadyReported();
     }
     auto match = MatchEntries(context.drives, words.arguments[0], {.folder_means_contents = false});

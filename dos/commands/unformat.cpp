@@ -14,14 +14,14 @@ drives::Status RunUnformat(CommandContext& context, const CommandWords& words) {
     std::filesystem::path disk = context.drives.DriveRoot(*letter);
     std::string disk_name = drives::HostNameToDos(context.drives.InsertedDisk(*letter));
     if (disk.empty() || !HasKeptFormat(disk)) {
-        context.terminal.WriteLine(
+        context.Tell(
             "El disco "_cp850.data() + disk_name +
             " no guarda nada que recuperar: no tuvo un formato normal, o tuvo uno con /U"_cp850
                 .data());
         return AlreadyReported();
     }
-    context.terminal.WriteLine("El disco "_cp850.data() + disk_name +
-                               " volverá a estar como antes de su último formato;"_cp850.data());
+    context.Tell("El disco "_cp850.data() + disk_name +
+                 " volverá a estar como antes de su último formato;"_cp850.data());
     context.terminal.WriteLine("lo que se haya escrito en él desde entonces se perderá."_cp850);
     if (context.Ask("¿Continuar (S/N)? "_cp850, "SN") != 'S') return AlreadyReported();
     drives::Status restored = RestoreFormattedDisk(disk);

@@ -27,6 +27,11 @@ TEST_F(CommandTableTest, EveryNameAndAliasReachesItsRowWithItsHelp) {
     for (const dos::CommandRow& row : dos::CommandTable()) {
         ASSERT_FALSE(row.help.empty()) << row.name;
         ASSERT_NE(row.run, nullptr) << row.name;
+        for (size_t start = 0, end = 0; end != std::string_view::npos; start = end + 1) {
+            end = row.help.find('\n', start);
+            EXPECT_LE(row.help.substr(start, end - start).size(), 80u)
+                << row.name << " help is wider than the screen";
+        }
         std::string shown = std::string(row.help) + "\n";
         std::vector<std::string_view> names{row.name};
         for (std::string_view alias : row.aliases)
@@ -84,6 +89,8 @@ TEST_F(CommandTableTest, UsageErrorsReadAlikeAndFail) {
         {"edit a b", "Demasiados parámetros\n"},
         {"copy a b c", "Demasiados parámetros\n        0 archivo(s) copiado(s)\n"},
         {"dir /x", "Modificador no válido - /X\n"},
+        {"copy x.txt y.txt /q", "Modificador no válido - /Q\n"},
+        {"move /z x.txt y.txt", "Modificador no válido - /Z\n"},
         {"attrib /q", "Modificador no válido - /Q\n"},
         {"attrib +q x.txt", "Parámetro no válido - +q\n"},
         {"copy +", "Error de sintaxis\n"},

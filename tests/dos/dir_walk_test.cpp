@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "cp850/cp850.h"
 #include "dos_fixture.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +75,9 @@ TEST_F(DirWalkTest, WholeTreeListedWithItsGrandTotals) {
     // The whole command, as a person runs it: every folder with files, then the grand totals.
     std::string listing = Run("dir c:\\ /s");
     EXPECT_NE(listing.find(" Directorio de C:\\HONDO\\N0\\N1\\N2\\N0"), std::string::npos);
-    EXPECT_NE(listing.find("       31 archivo(s)"), std::string::npos) << listing;
+    // Folders count among the files, "." and ".." too, as DOS counts them.
+    EXPECT_NE(listing.find("      427 archivo(s)             31 bytes"), std::string::npos)
+        << cp850::ToUtf8(listing);
     size_t first = listing.find(" Directorio de C:\\ANCHO\\D0\n");
     size_t later = listing.find(" Directorio de C:\\ANCHO\\D10\n");
     size_t last = listing.find(" Directorio de C:\\ANCHO\\D9\n");

@@ -55,7 +55,7 @@ TEST_F(ListingTest, NormalListing) {
               "INFORME  TXT         1.234 25/12/99   9:05\n"
               "PLANO    DAT     1.234.567 25/12/99   9:05\n"
               "SUB          <DIR>         25/12/99   9:05\n"
-              "        2 archivo(s)      1.235.801 bytes\n");
+              "        5 archivo(s)      1.235.801 bytes\n");  // folders count, as in DOS
 }
 
 TEST_F(ListingTest, WideListing) {
@@ -64,7 +64,7 @@ TEST_F(ListingTest, WideListing) {
               "\n"
               "[.]             [..]            INFORME.TXT     PLANO.DAT       [SUB]           \n"
               "\n"
-              "        2 archivo(s)      1.235.801 bytes\n");
+              "        5 archivo(s)      1.235.801 bytes\n");
 }
 
 TEST_F(ListingTest, RecursiveSearchListsOnlyFoldersWithMatchesAndTheGrandTotal) {
@@ -79,6 +79,56 @@ TEST_F(ListingTest, RecursiveSearchListsOnlyFoldersWithMatchesAndTheGrandTotal) 
     std::string all_texts = Run("dir c:\\obras\\*.txt /s");
     EXPECT_NE(all_texts.find("        2 archivo(s)          1.237 bytes"), std::string::npos)
         << all_texts;
+}
+
+TEST_F(ListingTest, AttributeOrderBareAndLowerCaseSwitches) {
+    // INFORME.TXT is made the newest; the others keep 25/12/99.
+    struct timespec later[2] = {{946199100, 0}, {946199100, 0}};
+    utimensat(AT_FDCWD, C("OBRAS/INFORME.TXT").c_str(), later, 0);
+    struct Case {
+        const char* line;
+        const char* printed;  // the whole of it: /B prints names alone
+    } cases[] = {
+        {"dir c:\\obras /b", "INFORME.TXT\nPLANO.DAT\nSUB\n"},
+        {"dir c:\\obras /a /b", "INFORME.TXT\nOCULTO.TXT\nPLANO.DAT\nSUB\n"},
+        {"dir c:\\obras /a:h /b", "OCULTO.TXT\n"},
+        {"dir c:\\obras /ah /b", "OCULTO.TXT\n"},
+        {"dir c:\\obras /a-d /b", "INFORME.TXT\nOCULTO.TXT\nPLANO.DAT\n"},
+        {"dir c:\\obras /a:d /b", "SUB\n"},
+        {"dir c:\\obras /a:-h-d /b", "INFORME.TXT\nPLANO.DAT\n"},
+        {"dir c:\\obras /os /b", "SUB\nINFORME.TXT\nPLANO.DAT\n"},
+        {"dir c:\\obras /o:-s /b", "PLANO.DAT\nINFORME.TXT\nSUB\n"},
+        {"dir c:\\obras /oe /b", "SUB\nPLANO.DAT\nINFORME.TXT\n"},
+        {"dir c:\\obras /o-n /b", "SUB\nPLANO.DAT\nINFORME.TXT\n"},
+        {"dir c:\\obras /od /b", "PLANO.DAT\nSUB\nINFORME.TXT\n"},
+        {"dir c:\\obras /o /b", "SUB\nINFORME.TXT\nPLANO.DAT\n"},
+        {"dir c:\\obras /o-g /b", "INFORME.TXT\nPLANO.DAT\nSUB\n"},
+        {"dir c:\\obras /b /l", "informe.txt\nplano.dat\nsub\n"},
+        {"dir c:\\obras\\*. /b", "SUB\n"},
+        {"dir c:\\obras /s /b",
+         "C:\\OBRAS\\INFORME.TXT\nC:\\OBRAS\\PLANO.DAT\nC:\\OBRAS\\SUB\nC:\\OBRAS\\SUB\\NOTAS."
+         "TXT\n"},
+        {"dir c:\\obras /b /-b /w /a:h", nullptr},  // /-B undoes /B: a wide listing
+        {"dir c:\\obras /a:q", "Modificador no válido - /A:Q\n"},
+        {"dir c:\\obras /o:nx", "Modificador no válido - /O:NX\n"},
+        {"dir c:\\obras /a:- /b", "Modificador no válido - /A:-\n"},
+    };
+    for (const Case& c : cases) {
+        std::string printed = cp850::ToUtf8(Run(c.line));
+        if (c.printed)
+            EXPECT_EQ(printed, c.printed) << c.line;
+        else
+            EXPECT_NE(printed.find("OCULTO.TXT      \n"), std::string::npos) << c.line << printed;
+    }
+    // The footer counts what /A shows, the hidden file and the folders among it.
+    EXPECT_NE(Run("dir c:\\obras /a").find("        6 archivo(s)      1.235.802 bytes"),
+              std::string::npos);
+    // /L lowers the names only, and a listing without an extension keeps its columns.
+    std::string lower = Run("dir c:\\obras\\*. /l");
+    EXPECT_NE(lower.find("sub          <DIR>         25/12/99   9:05\n"), std::string::npos)
+        << lower;
+    EXPECT_NE(lower.find(" Directorio de C:\\OBRAS\n"), std::string::npos);
+    EXPECT_EQ(lower.find("informe"), std::string::npos);
 }
 
 TEST_F(ListingTest, ExtensionAloneAndMissingFiles) {
