@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cp850/cp850.h"
 #include "dos/clock_text.h"
 #include "dos/volume.h"
@@ -114,6 +116,49 @@ protected:
     }
 };
 
+TEST_F(DiskTest, ARemovableDiskHoldsAFloppysWorthAndWhatDoesNotFitIsRefusedWhole) {
+    MakeFile("GRANDE.DAT", std::string(1000000, 'g'));  // 1.000.448 bytes in clusters
+    MakeFile("MEDIO.DAT", std::string(457216, 'm'));    // exactly what is left then
+    MakeFile("OTRO.DAT", std::string(600, 'o'));
+    EXPECT_NE(Run("vol a:").find("      1.457.664 bytes de espacio total en disco\n"
+                                 "      1.457.664 bytes disponibles en el disco\n"),
+              std::string::npos);
+    EXPECT_NE(Run("copy grande.dat a:").find("1 archivo(s) copiado(s)"), std::string::npos);
+    EXPECT_NE(Run("dir a:").find("        457.216 bytes libres"), std::string::npos);
+    auto disk_entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(drives_->DriveRoot('A')))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    struct Refused {
+        const char* line;
+        const char* printed;
+    } refused[] = {
+        {"copy grande.dat a:\\copia.dat", "Disco lleno - A:\\COPIA.DAT\n        0 archivo(s)"},
+        {"copy medio.dat+otro.dat a:\\junto.dat", "Disco lleno - A:\\JUNTO.DAT"},
+        {"move otro.dat a:", "Disco lleno"},
+    };
+    ASSERT_NE(Run("copy medio.dat a:").find("1 archivo(s) copiado(s)"), std::string::npos);
+    EXPECT_NE(Run("dir a:").find("              0 bytes libres"), std::string::npos);
+    for (const Refused& r : refused) {
+        EXPECT_NE(Run(r.line).find(r.printed), std::string::npos) << r.line << "\n"
+                                                                  << terminal_.output;
+        EXPECT_EQ(last_status_, 1) << r.line;
+        EXPECT_EQ(disk_entries(), (std::vector<std::string>{"GRANDE.DAT", "MEDIO.DAT"})) << r.line;
+    }
+    EXPECT_TRUE(Exists("OTRO.DAT")) << "a move that does not fit keeps its source";
+    EXPECT_NE(Run("echo x > a:\\nota.txt").find("Disco lleno - A:\\NOTA.TXT"), std::string::npos);
+    EXPECT_NE(Run("md a:\\nueva").find("No se puede crear el directorio - A:\\NUEVA"),
+              std::string::npos);
+    EXPECT_EQ(disk_entries(), (std::vector<std::string>{"GRANDE.DAT", "MEDIO.DAT"}));
+    // A file replaced gives back its room: the same size fits where it was.
+    EXPECT_NE(Run("copy /y grande.dat a:").find("1 archivo(s) copiado(s)"), std::string::npos);
+    Run("del a:\\medio.dat");
+    EXPECT_NE(Run("dir a:").find("        457.216 bytes libres"), std::string::npos);
+}
+
 TEST_F(DiskTest, FormatEmptiesTheChosenDiskAndAsksForALabel) {
     std::filesystem::create_directories(Disk("OBRA1"));
     std::ofstream(Disk("OBRA1") / "X.TXT") << "x";
@@ -121,6 +166,12 @@ TEST_F(DiskTest, FormatEmptiesTheChosenDiskAndAsksForALabel) {
     terminal_.Type("1\nsobra2\nn");
     std::string output = Run("format a:");
     EXPECT_NE(output.find("Formato completado."), std::string::npos) << output;
+    // A floppy's size, all of it free: what the format keeps takes no room.
+    EXPECT_NE(output.find("      1.457.664 bytes de espacio total en disco\n"
+                          "      1.457.664 bytes disponibles en el disco\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("          2.847 unidades de asignaci"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(Disk("OBRA1") / "X.TXT"));
     // A normal format keeps what it removed, out of DOS's sight, until the next one.
     EXPECT_TRUE(std::filesystem::exists(Disk("OBRA1") / ".campo-formateado" / "X.TXT"));
