@@ -154,6 +154,18 @@ TEST_F(ShellEndToEnd, FullShellIsAPromptUntilExit) {
     EXPECT_TRUE(Shows(run, "1.- Operaciones con archivos."));  // back at the module menu
 }
 
+TEST_F(ShellEndToEnd, CaseTwinsAreTwoFilesAtThePromptAndNewNamesAre8Dot3) {
+    Write("NOTAS.TXT", "mayusculas");
+    Write("notas.txt", "minusculas");
+    RunResult run = Shell(
+        "5dir notas*.* /b\ncopy notas~1.txt informeanual.texto\ndel notas.txt\n"
+        "exit\n{WAIT 1}");
+    EXPECT_TRUE(Shows(run, "NOTAS~1.TXT")) << run.capture_dir;
+    EXPECT_FALSE(Has("NOTAS.TXT"));
+    EXPECT_EQ(Read(drive_c_ / "notas.txt"), "minusculas");
+    EXPECT_EQ(Read(drive_c_ / "INFORMEA.TEX"), "minusculas") << run.capture_dir;
+}
+
 TEST_F(ShellEndToEnd, FullShellPromptKeepsTheLastLineAsItsTemplate) {
     // "rd" typed over the template's "md", F3 for the rest: the folder just made goes again.
     RunResult run = Shell("5md c:\\uno\nrd{F3}\nexit\n{WAIT 1}");
