@@ -33,6 +33,32 @@ TEST(DosNames, RenamePatternTakesCharactersFromTheOldName) {
     EXPECT_EQ(drives::ApplyRenamePattern("*.", "VIEJO.DAT"), "VIEJO");
 }
 
+TEST(DosNames, NamesTypedTakeTheEightThreeFormDosGivesThem) {
+    struct Case {
+        const char* typed;
+        const char* made;  // nullptr: DOS can't spell it
+    } cases[] = {
+        {"informe.txt", "INFORME.TXT"},
+        {"verylongname.text", "VERYLONG.TEX"},
+        {"carpetalarga", "CARPETAL"},
+        {"readme~1.txt", "README~1.TXT"},
+        {"*.", "*."},
+        {"*.*", "*.*"},
+        {"nombrelargo*.texto", "NOMBRELA.TEX"},
+        {"a.b.c", nullptr},
+        {".campo-copia", nullptr},
+        {"año.txt", "AÑO.TXT"},
+    };
+    for (const Case& c : cases) {
+        auto made = drives::MakeEightThree(cp850::FromUtf8(c.typed));
+        if (!c.made)
+            EXPECT_FALSE(made) << c.typed;
+        else
+            EXPECT_EQ(made.value_or("?"), cp850::FromUtf8(c.made)) << c.typed;
+    }
+    EXPECT_EQ(drives::LowerDos("AÑO.TXT"_cp850), "año.txt"_cp850);
+}
+
 TEST(DosNames, UpperCaseFoldsAccentedLetters) {
     EXPECT_EQ(drives::UpperDos("año_ñú.é"_cp850), "AÑO_ÑÚ.É"_cp850);
     EXPECT_EQ(drives::UpperDos("çüâ"_cp850), "ÇÜÂ"_cp850);
