@@ -25,7 +25,16 @@ Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
         std::string_view name = entry->d_name;
         if (name == "." || name == ".." || name.starts_with(kPrivatePrefix)) continue;
         DosEntry listed{std::string(name), {}, entry->d_type == DT_DIR, entry->d_type == DT_LNK};
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        // Some file systems (ext2 without filetype, many network and FUSE ones) give no entry
+        // types: the entry itself is looked at, never what it may point to, so that a link is
+        // known as one before anything reads through it.
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat own {};
+            if (fstatat(dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            listed.is_link = S_ISLNK(own.st_mode);
+            listed.is_directory = S_ISDIR(own.st_mode);
+        }
+        if (listed.is_link) {
             struct stat info {};
             listed.is_directory =
                 fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
