@@ -10,6 +10,7 @@
 #include "cp850/cp850.h"
 #include "drives/attributes.h"
 #include "drives/dos_names.h"
+#include "drives/staged_file.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,10 @@ Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
         return HostFailure(std::error_code(errno, std::generic_category()),
                            cp850::FromUtf8(host_dir.string()));
     std::vector<DosEntry> entries;
+    bool leftovers = false;
     while (dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
+        if (name.starts_with(kPrivatePrefix)) leftovers = leftovers || IsLeftoverName(name);
         if (name == "." || name == ".." || name.starts_with(kPrivatePrefix)) continue;
         DosEntry listed{std::string(name), {}, entry->d_type == DT_DIR, entry->d_type == DT_LNK};
         // Some file systems (ext2 without filetype, many network and FUSE ones) give no entry
@@ -42,6 +45,8 @@ Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
         entries.push_back(std::move(listed));
     }
     closedir(dir);
+    // What a killed writer left here goes as soon as a command looks at the folder.
+    if (leftovers) RemoveLeftovers(host_dir);
     std::sort(entries.begin(), entries.end(),
               [](const DosEntry& a, const DosEntry& b) { return a.host_name < b.host_name; });
     std::vector<std::string> host_names;

@@ -22,7 +22,8 @@ struct DosEntry {
 // this and are never shown to DOS.
 inline constexpr std::string_view kPrivatePrefix = ".campo-";
 
-// The entries of a host folder in host-name order, "." and ".." left out.
+// The entries of a host folder in host-name order, "." and ".." left out. What killed writers
+// left in the folder (drives/staged_file.h) is removed on the way.
 [[nodiscard]] Result<std::vector<DosEntry>> ListDosEntries(const std::filesystem::path& host_dir);
 
 // The host name in `host_dir` that the DOS name `dos_name` stands for: the same spelling, or

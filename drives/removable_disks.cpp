@@ -1,10 +1,13 @@
 #include "drives/removable_disks.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 
 #include "cp850/cp850.h"
 #include "drives/dos_directory.h"
+#include "drives/staged_file.h"
 
 namespace fs = std::filesystem;
 
@@ -55,12 +58,15 @@ std::string ReadInsertedDisk(const fs::path& drive_folder) {
 Status WriteInsertedDisk(const fs::path& drive_folder, const std::string& disk) {
     std::error_code error;
     fs::create_directories(drive_folder, error);
-    std::ofstream out(drive_folder / kInsertedFile, std::ios::trunc);
-    out << disk << "\n";
-    if (!out.flush())
-        return Error{ErrorCode::AccessDenied,
-                     cp850::FromUtf8((drive_folder / kInsertedFile).string())};
-    return Success();
+    // Replaced whole: a kill half-way must not leave an empty note, which would make the
+    // drive show another disk as inserted.
+    std::string dos_text = cp850::FromUtf8((drive_folder / kInsertedFile).string());
+    auto staged = StagedFile::Create(drive_folder, dos_text);
+    if (!staged) return Error{ErrorCode::AccessDenied, dos_text};
+    std::string line = disk + "\n";
+    if (write(staged->fd(), line.data(), line.size()) != ssize_t(line.size()))
+        return Error{ErrorCode::AccessDenied, dos_text};
+    return staged->Commit(drive_folder / kInsertedFile);
 }
 
 }  // namespace drives

@@ -1,5 +1,7 @@
 // md, rd and deltree: making and removing folders.
 
+#include <unistd.h>
+
 #include "cp850/cp850.h"
 #include "dos/commands/commands.h"
 #include "dos/file_match.h"
@@ -78,7 +80,11 @@ drives::Status RunRemoveDirectory(CommandContext& context, const CommandWords& w
     std::error_code error;
     bool is_folder =
         host && !fs::is_symlink(fs::symlink_status(*host, error)) && fs::is_directory(*host, error);
-    if (!is_folder || !fs::is_empty(*host, error) || !fs::remove(*host, error)) {
+    // Listing the folder first takes away what killed writers left in it, which DOS never saw.
+    auto entries = is_folder ? drives::ListDosEntries(*host)
+                             : drives::Result<std::vector<drives::DosEntry>>(
+                                   drives::Error{drives::ErrorCode::PathNotFound, {}});
+    if (!entries || !entries->empty() || rmdir(host->c_str()) != 0) {
         context.terminal.WriteLine(
             "Ruta no válida, no es un directorio o el directorio no está vacío"_cp850);
         return AlreadyReported();
