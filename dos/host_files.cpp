@@ -120,7 +120,8 @@ drives::Status MoveHostFile(const fs::path& from, const fs::path& to, const std:
     if (fs::is_directory(from, error)) return Failure(EXDEV, dos_text);
     // The copy is whole, attributes and all, before the original goes: a kill in between
     // leaves the file in both places, never in neither.
-    drives::Status copied = CopyHostFiles({from}, to, dos_text, {}, drives::ReadDosAttributes(from));
+    drives::Status copied =
+        CopyHostFiles({from}, to, dos_text, {}, drives::ReadDosAttributes(from));
     if (!copied) return copied;
     return RemoveHostFile(from, dos_text);
 }

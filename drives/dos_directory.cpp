@@ -102,6 +102,12 @@ Status CopyTreeWithAttributes(const fs::path& from, const fs::path& to) {
     if (error) return HostFailure(error, cp850::FromUtf8(to.string()));
     for (fs::recursive_directory_iterator it(from, error), end; it != end; it.increment(error)) {
         if (error) return HostFailure(error, cp850::FromUtf8(it->path().string()));
+        // What the interpreter keeps for itself (a format's keeping, a copy in progress) is
+        // not part of what the folder holds.
+        if (it->path().filename().string().starts_with(kPrivatePrefix)) {
+            it.disable_recursion_pending();
+            continue;
+        }
         fs::path target = to / fs::relative(it->path(), from, error);
         if (it->is_symlink()) continue;  // a template holds no links; never follow one out
         if (it->is_directory())

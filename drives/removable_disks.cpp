@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "cp850/cp850.h"
+#include "drives/disk_swap.h"
 #include "drives/dos_directory.h"
 #include "drives/staged_file.h"
 
@@ -20,6 +21,9 @@ constexpr const char* kInsertedFile = ".inserted-disk";
 }  // namespace
 
 std::vector<std::string> ListDisks(const fs::path& drive_folder) {
+    // A disk that a killed format, unformat or diskcopy left half-swapped is put right first,
+    // so that it is never missing from the list.
+    FinishInterruptedSwaps(drive_folder);
     std::vector<std::string> disks;
     std::error_code error;
     for (fs::directory_iterator it(drive_folder, error), end; !error && it != end;

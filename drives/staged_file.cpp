@@ -48,7 +48,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 void RemoveLeftoverAt(int folder_fd, const fs::path& folder, const char* name) {
     int fd = openat(folder_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
-    struct stat locked {}, now {};
+    struct stat locked {
+    }, now{};
     if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &locked) == 0 &&
         fstatat(folder_fd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(locked, now)) {
         if (S_ISDIR(locked.st_mode)) {
@@ -78,7 +79,7 @@ std::string RandomPrivateName(std::string_view prefix) {
 bool IsLeftoverName(std::string_view host_name) {
     // ".campo-edit.tmp" is the staging name of versions that had one fixed name.
     return host_name.starts_with(kStagingPrefix) || host_name.starts_with(kDiscardPrefix) ||
-           host_name == ".campo-edit.tmp";
+           host_name.starts_with(kPreparedDiskPrefix) || host_name == ".campo-edit.tmp";
 }
 
 void RemoveLeftovers(const fs::path& folder) {
@@ -115,7 +116,10 @@ Result<StagedFile> StagedFile::Create(const fs::path& folder, const std::string&
 }
 
 StagedFile::StagedFile(int fd, fs::path folder, fs::path name, std::string dos_text)
-    : fd_(fd), folder_(std::move(folder)), named_(std::move(name)), dos_text_(std::move(dos_text)) {}
+    : fd_(fd),
+      folder_(std::move(folder)),
+      named_(std::move(name)),
+      dos_text_(std::move(dos_text)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),

@@ -18,6 +18,7 @@ namespace drives {
 // The private names of what a writer leaves behind when it is killed.
 inline constexpr std::string_view kStagingPrefix = ".campo-copia-";
 inline constexpr std::string_view kDiscardPrefix = ".campo-basura-";
+inline constexpr std::string_view kPreparedDiskPrefix = ".campo-parcial-";  // drives/disk_swap.h
 
 class StagedFile {
 public:

@@ -44,11 +44,9 @@ drives::Status RunTime(CommandContext& context, const CommandWords& words) {
     if (words.arguments.empty())
         context.terminal.WriteLine("La hora actual es "_cp850.data() +
                                    TimeText(context.clock->Now()));
-    auto time = ValueFromLineOrAsk<TimeOfDay>(context, words, "Escriba la nueva hora: "_cp850,
-                                              "Hora no válida"_cp850,
-                                              [](std::string_view text, std::string_view&) {
-                                                  return ParseTime(text);
-                                              });
+    auto time = ValueFromLineOrAsk<TimeOfDay>(
+        context, words, "Escriba la nueva hora: "_cp850, "Hora no válida"_cp850,
+        [](std::string_view text, std::string_view&) { return ParseTime(text); });
     if (time) context.clock->SetTime(*time);
     return drives::Success();
 }

@@ -1,9 +1,9 @@
 #include "dos/editor/editor_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "drives/attributes.h"
 #include "drives/dos_directory.h"

@@ -1,7 +1,8 @@
 // Time and date texts, removable disks (format, diskcopy, label), fixed drives refused.
 
-#include <climits>
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include "cp850/cp850.h"
 #include "dos/clock_text.h"
@@ -109,7 +110,8 @@ TEST_F(ClockCommands, TimeAndDateShowAskAndSetTheDosClock) {
 // The DOS clock holds 1980 to 2099: a date beyond is refused with the range, and the clock
 // stays; a clock that stands outside the range (set from outside) still shows its day name.
 TEST_F(ClockCommands, DateKeepsTheClockWithinTheYearsDosCanHold) {
-    for (const char* line : {"date 1-1-1979", "date 31-12-1979", "date 1-1-2100", "date 1-1-9999"}) {
+    for (const char* line :
+         {"date 1-1-1979", "date 31-12-1979", "date 1-1-2100", "date 1-1-9999"}) {
         SCOPED_TRACE(line);
         terminal_.Type("\n");
         EXPECT_EQ(cp850::ToUtf8(Run(line)),

@@ -19,9 +19,7 @@ class LargeFileTest : public DosTest {};
 
 TEST_F(LargeFileTest, MoreShowsTheFirstPageOfAHugeFileWithoutReadingItAll) {
     constexpr off_t kHuge = off_t(512) << 20;
-    {
-        std::ofstream(C("ENORME.TXT")) << "primera línea\r\nsegunda línea\r\n";
-    }
+    { std::ofstream(C("ENORME.TXT")) << "primera línea\r\nsegunda línea\r\n"; }
     // Sparse: half a gigabyte of text that costs no disk.
     ASSERT_EQ(truncate(C("ENORME.TXT").c_str(), kHuge), 0);
     for (const char* line : {"more C:\\ENORME.TXT", "more < C:\\ENORME.TXT"}) {
