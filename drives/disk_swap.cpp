@@ -75,9 +75,14 @@ Status FinishSwap(const fs::path& drive_folder, const std::string& staging_name)
             if (rename(target.c_str(), discarded.c_str()) != 0) return Failure(errno, target);
         }
     }
+    if (keep) {
+        // What the disk's earlier format kept goes for good with this one; before the new
+        // disk takes its name, so that a kill here is finished by the next look like the rest.
+        fs::path kept = staging / std::string(kKeptByFormat);
+        RemoveLeftovers(kept);
+        if (Status gone = DiscardTree(kept / std::string(kKeptByFormat)); !gone) return gone;
+    }
     if (rename(staging.c_str(), target.c_str()) != 0) return Failure(errno, target);
-    // What the disk's earlier format kept goes for good with this one.
-    if (keep) (void)DiscardTree(target / std::string(kKeptByFormat) / std::string(kKeptByFormat));
     std::error_code error;
     if (!discarded.empty()) fs::remove_all(discarded, error);
     return Success();
