@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -67,7 +68,7 @@ void RemoveLeftoverAt(int folder_fd, const fs::path& folder, const char* name) {
 std::string RandomPrivateName(std::string_view prefix) {
     unsigned long long value = 0;
     if (getrandom(&value, sizeof value, 0) != sizeof value) {
-        static unsigned long long counter = 0;
+        static std::atomic<unsigned long long> counter{0};
         value = (static_cast<unsigned long long>(getpid()) << 32) ^ ++counter ^
                 static_cast<unsigned long long>(time(nullptr));
     }
