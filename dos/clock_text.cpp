@@ -71,7 +71,17 @@ int DaysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : kDays[size_t(month - 1)];
 }
 
+bool IsWithinDosRange(const CalendarDate& date) {
+    return date.year >= kFirstDosYear && date.year <= kLastDosYear;
+}
+
 std::optional<CalendarDate> ParseDate(std::string_view text) {
+    auto date = ParseDateOfAnyYear(text);
+    if (!date || !IsWithinDosRange(*date)) return std::nullopt;
+    return date;
+}
+
+std::optional<CalendarDate> ParseDateOfAnyYear(std::string_view text) {
     text = Trimmed(text);
     auto parts = SplitNumbers(text, "-/.", 3, 4);
     if (!parts || parts->size() != 3) return std::nullopt;
@@ -81,8 +91,7 @@ std::optional<CalendarDate> ParseDate(std::string_view text) {
         date.year += date.year >= 80 ? 1900 : 2000;
     else if (year_digits != 4)
         return std::nullopt;
-    if (date.year < 1980 || date.year > 2099 || date.month < 1 || date.month > 12)
-        return std::nullopt;
+    if (date.month < 1 || date.month > 12) return std::nullopt;
     if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
     return date;
 }
@@ -90,8 +99,13 @@ std::optional<CalendarDate> ParseDate(std::string_view text) {
 int WeekDay(const CalendarDate& date) {
     // Sakamoto's method.
     static constexpr int kOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    int year = date.year - (date.month < 3 ? 1 : 0);
-    return (year + year / 4 - year / 100 + year / 400 + kOffsets[date.month - 1] + date.day) % 7;
+    // Any date at all gives a day of the week: a month out of range counts as January, and
+    // the sum is taken modulo 7 on the positive side, since C++ keeps the sign of a negative
+    // year.
+    int month = date.month >= 1 && date.month <= 12 ? date.month : 1;
+    long long year = static_cast<long long>(date.year) - (month < 3 ? 1 : 0);
+    long long sum = year + year / 4 - year / 100 + year / 400 + kOffsets[month - 1] + date.day;
+    return int((sum % 7 + 7) % 7);
 }
 
 std::string TimeText(const TimeOfDay& time) {

@@ -27,6 +27,9 @@ struct CommandContext {
     // are stamped with it, so a date set with date shows in dir. Without it those commands
     // say so and files keep the host's time.
     DosClock* clock = nullptr;
+    // The file given with "<", read by the command as it goes (it may be larger than memory);
+    // an empty path is NUL.
+    const std::filesystem::path* input_file = nullptr;
 
     // Gives a file or folder just made the DOS clock's time.
     void StampWithDosClock(const std::filesystem::path& host_path) const;

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 #include "drives/attributes.h"
 #include "drives/dos_directory.h"
+#include "drives/staged_file.h"
 
 namespace fs = std::filesystem;
 
@@ -26,11 +26,6 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
     bool ok() const { return fd_ >= 0; }
-    int Release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
 
 private:
     int fd_;
@@ -38,12 +33,6 @@ private:
 
 drives::Error Failure(int error_number, const std::string& dos_text) {
     return drives::HostFailure(std::error_code(error_number, std::generic_category()), dos_text);
-}
-
-fs::path TemporaryBeside(const fs::path& target) {
-    static std::mt19937 generator{std::random_device{}()};
-    return target.parent_path() /
-           (".campo-copia-" + std::to_string(generator() % 1000000) + ".tmp");
 }
 
 // Appends all of `in` to `out`, through the kernel's copy call where the host allows it.
@@ -94,17 +83,17 @@ bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_numb
 }  // namespace
 
 drives::Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& to,
-                             const std::string& dos_text, const CancelCheck& cancelled) {
-    fs::path temporary = TemporaryBeside(to);
-    FileDescriptor out(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!out.ok()) return Failure(errno, dos_text);
+                             const std::string& dos_text, const CancelCheck& cancelled,
+                             uint8_t attributes) {
+    auto staged = drives::StagedFile::Create(to.parent_path(), dos_text);
+    if (!staged) return staged.error();
     struct stat first_source {};
     bool have_time = false;
     int error_number = 0;
     for (const fs::path& source : from) {
         FileDescriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
         if (!in.ok() || (!have_time && fstat(in.get(), &first_source) != 0) ||
-            !CopyContents(in.get(), out.get(), cancelled, error_number)) {
+            !CopyContents(in.get(), staged->fd(), cancelled, error_number)) {
             if (error_number == 0) error_number = errno;
             break;
         }
@@ -112,23 +101,16 @@ drives::Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& 
     }
     if (error_number == 0 && have_time) {
         struct timespec times[2] = {first_source.st_atim, first_source.st_mtim};
-        futimens(out.get(), times);
+        futimens(staged->fd(), times);
     }
-    if (error_number == 0 && close(out.Release()) != 0) error_number = errno;
     if (error_number != 0) {
-        unlink(temporary.c_str());
         if (error_number == ECANCELED)
             return drives::Error{drives::ErrorCode::HostError, dos_text + " (^C)"};
         return Failure(error_number, dos_text);
     }
-    (void)drives::WriteDosAttributes(
-        temporary, drives::kArchive);  // a host without attributes keeps the copy anyway
-    if (rename(temporary.c_str(), to.c_str()) != 0) {
-        int failure = errno;
-        unlink(temporary.c_str());
-        return Failure(failure, dos_text);
-    }
-    return drives::Success();
+    (void)drives::WriteDosAttributes(staged->ContentPath(),
+                                     attributes);  // a host without attributes keeps the copy
+    return staged->Commit(to);
 }
 
 drives::Status MoveHostFile(const fs::path& from, const fs::path& to, const std::string& dos_text) {
@@ -136,10 +118,11 @@ drives::Status MoveHostFile(const fs::path& from, const fs::path& to, const std:
     if (errno != EXDEV) return Failure(errno, dos_text);
     std::error_code error;
     if (fs::is_directory(from, error)) return Failure(EXDEV, dos_text);
-    uint8_t attributes = drives::ReadDosAttributes(from);
-    drives::Status copied = CopyHostFiles({from}, to, dos_text);
+    // The copy is whole, attributes and all, before the original goes: a kill in between
+    // leaves the file in both places, never in neither.
+    drives::Status copied =
+        CopyHostFiles({from}, to, dos_text, {}, drives::ReadDosAttributes(from));
     if (!copied) return copied;
-    (void)drives::WriteDosAttributes(to, attributes);
     return RemoveHostFile(from, dos_text);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // File operations on the host that never leave a half-written file behind: a copy is written
-// under a temporary name beside its destination and renamed into place only when complete.
+// out of sight beside its destination (drives/staged_file.h) and renamed into place only when
+// complete.
 
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "drives/attributes.h"
 #include "drives/result.h"
 
 namespace dos {
@@ -14,12 +16,13 @@ namespace dos {
 using CancelCheck = std::function<bool()>;
 
 // Copies one file, or the files `from` in order joined into one. The destination keeps the
-// first source's modification time and gets the archive attribute. `dos_text` names the
-// destination in messages.
+// first source's modification time and gets `attributes` (the archive one, for a copy).
+// `dos_text` names the destination in messages.
 [[nodiscard]] drives::Status CopyHostFiles(const std::vector<std::filesystem::path>& from,
                                            const std::filesystem::path& to,
                                            const std::string& dos_text,
-                                           const CancelCheck& cancelled = {});
+                                           const CancelCheck& cancelled = {},
+                                           uint8_t attributes = drives::kArchive);
 // Renames within the host, or copies and removes when the host can't rename across folders.
 [[nodiscard]] drives::Status MoveHostFile(const std::filesystem::path& from,
                                           const std::filesystem::path& to,

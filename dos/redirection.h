@@ -19,10 +19,12 @@ struct Redirections {
 // Nothing when a "<" or ">" names no file.
 std::optional<Redirections> ExtractRedirections(std::string_view command);
 
-// The text of a file given with "<"; reports and gives nothing when it can't be read.
-std::optional<std::string> ReadRedirectedInput(CommandContext& context,
-                                               const std::string& dos_path);
-// Writes (or appends) a command's output as a DOS text file, CR LF lines; "NUL" takes it away.
+// The host file given with "<" (an empty path for NUL); reports and gives nothing when it
+// can't be read.
+std::optional<std::filesystem::path> ResolveRedirectedInput(CommandContext& context,
+                                                            const std::string& dos_path);
+// Writes a command's output as a DOS text file, CR LF lines, or appends it to the file where
+// it stands (after the text, before an end-of-file mark); "NUL" takes it away.
 bool WriteRedirectedOutput(CommandContext& context, const std::string& dos_path,
                            const std::string& output, bool append);
 

@@ -84,11 +84,12 @@ int RunLine(CommandContext& context, std::string_view line) {
         bool last = i + 1 == commands.size();
         std::string input = std::move(piped);
         bool has_input = i > 0;
+        std::filesystem::path input_file;
         if (redirected->input) {
-            auto text = ReadRedirectedInput(context, *redirected->input);
-            if (!text) return 1;
-            input = std::move(*text);
-            has_input = true;
+            auto file = ResolveRedirectedInput(context, *redirected->input);
+            if (!file) return 1;
+            input_file = std::move(*file);
+            has_input = false;
         }
         // Output goes on through the pipe, into a file, or to the screen for the last command.
         bool to_screen = last && !redirected->output;
@@ -96,6 +97,7 @@ int RunLine(CommandContext& context, std::string_view line) {
         CommandContext step{to_screen ? context.terminal : buffer, context.drives,
                             has_input ? &input : nullptr, context.interactive};
         step.clock = context.clock;
+        if (redirected->input) step.input_file = &input_file;
         step.echo_off = context.echo_off;
         drives::Status status = RunOne(step, words);
         if (!status) step.Report(status.error());

@@ -10,6 +10,7 @@
 #include "cp850/cp850.h"
 #include "drives/attributes.h"
 #include "drives/dos_names.h"
+#include "drives/staged_file.h"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +22,22 @@ Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
         return HostFailure(std::error_code(errno, std::generic_category()),
                            cp850::FromUtf8(host_dir.string()));
     std::vector<DosEntry> entries;
+    bool leftovers = false;
     while (dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
+        if (name.starts_with(kPrivatePrefix)) leftovers = leftovers || IsLeftoverName(name);
         if (name == "." || name == ".." || name.starts_with(kPrivatePrefix)) continue;
         DosEntry listed{std::string(name), {}, entry->d_type == DT_DIR, entry->d_type == DT_LNK};
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        // Some file systems (ext2 without filetype, many network and FUSE ones) give no entry
+        // types: the entry itself is looked at, never what it may point to, so that a link is
+        // known as one before anything reads through it.
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat own {};
+            if (fstatat(dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            listed.is_link = S_ISLNK(own.st_mode);
+            listed.is_directory = S_ISDIR(own.st_mode);
+        }
+        if (listed.is_link) {
             struct stat info {};
             listed.is_directory =
                 fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
@@ -33,6 +45,8 @@ Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
         entries.push_back(std::move(listed));
     }
     closedir(dir);
+    // What a killed writer left here goes as soon as a command looks at the folder.
+    if (leftovers) RemoveLeftovers(host_dir);
     std::sort(entries.begin(), entries.end(),
               [](const DosEntry& a, const DosEntry& b) { return a.host_name < b.host_name; });
     std::vector<std::string> host_names;
@@ -117,6 +131,12 @@ Status CopyTreeWithAttributes(const fs::path& from, const fs::path& to) {
     if (error) return HostFailure(error, cp850::FromUtf8(to.string()));
     for (fs::recursive_directory_iterator it(from, error), end; it != end; it.increment(error)) {
         if (error) return HostFailure(error, cp850::FromUtf8(it->path().string()));
+        // What the interpreter keeps for itself (a format's keeping, a copy in progress) is
+        // not part of what the folder holds.
+        if (it->path().filename().string().starts_with(kPrivatePrefix)) {
+            it.disable_recursion_pending();
+            continue;
+        }
         fs::path target = to / fs::relative(it->path(), from, error);
         if (it->is_symlink()) continue;  // a template holds no links; never follow one out
         if (it->is_directory())

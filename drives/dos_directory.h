@@ -22,7 +22,8 @@ struct DosEntry {
 // this and are never shown to DOS.
 inline constexpr std::string_view kPrivatePrefix = ".campo-";
 
-// The entries of a host folder in host-name order, "." and ".." left out.
+// The entries of a host folder in host-name order, "." and ".." left out. What killed writers
+// left in the folder (drives/staged_file.h) is removed on the way.
 [[nodiscard]] Result<std::vector<DosEntry>> ListDosEntries(const std::filesystem::path& host_dir);
 
 // The host name of the entry of `host_dir` whose DOS name is `dos_name` (in any case). Host

@@ -1,10 +1,14 @@
 #include "drives/removable_disks.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 
 #include "cp850/cp850.h"
+#include "drives/disk_swap.h"
 #include "drives/dos_directory.h"
+#include "drives/staged_file.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +21,9 @@ constexpr const char* kInsertedFile = ".inserted-disk";
 }  // namespace
 
 std::vector<std::string> ListDisks(const fs::path& drive_folder) {
+    // A disk that a killed format, unformat or diskcopy left half-swapped is put right first,
+    // so that it is never missing from the list.
+    FinishInterruptedSwaps(drive_folder);
     std::vector<std::string> disks;
     std::error_code error;
     for (fs::directory_iterator it(drive_folder, error), end; !error && it != end;
@@ -55,12 +62,15 @@ std::string ReadInsertedDisk(const fs::path& drive_folder) {
 Status WriteInsertedDisk(const fs::path& drive_folder, const std::string& disk) {
     std::error_code error;
     fs::create_directories(drive_folder, error);
-    std::ofstream out(drive_folder / kInsertedFile, std::ios::trunc);
-    out << disk << "\n";
-    if (!out.flush())
-        return Error{ErrorCode::AccessDenied,
-                     cp850::FromUtf8((drive_folder / kInsertedFile).string())};
-    return Success();
+    // Replaced whole: a kill half-way must not leave an empty note, which would make the
+    // drive show another disk as inserted.
+    std::string dos_text = cp850::FromUtf8((drive_folder / kInsertedFile).string());
+    auto staged = StagedFile::Create(drive_folder, dos_text);
+    if (!staged) return Error{ErrorCode::AccessDenied, dos_text};
+    std::string line = disk + "\n";
+    if (write(staged->fd(), line.data(), line.size()) != ssize_t(line.size()))
+        return Error{ErrorCode::AccessDenied, dos_text};
+    return staged->Commit(drive_folder / kInsertedFile);
 }
 
 }  // namespace drives

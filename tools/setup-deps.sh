@@ -10,6 +10,7 @@ packages=(
   console-setup-linux fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   fonts-dancingscript
   tmux xvfb xdotool xauth clang-format xterm
+  e2fsprogs util-linux
   libncurses-dev
   twm libx11-dev
   clang libclang-rt-14-dev

@@ -1,5 +1,9 @@
 // md, rd and deltree: making and removing folders.
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "cp850/cp850.h"
 #include "dos/commands/commands.h"
 #include "dos/file_match.h"
@@ -14,14 +18,17 @@ namespace dos {
 namespace {
 
 // Whether `location` is the current directory of its drive or a folder above it, which DOS
-// never removes from under itself.
+// never removes from under itself. Compared as host folders, so that every name of a folder
+// (its long name, its ~N short name, "." or a relative path) counts alike.
 bool HoldsCurrentDirectory(const drives::DriveMap& drives, const drives::DosLocation& location) {
-    auto current = drives.Locate(std::string(1, location.drive) + ":");
-    if (!current || location.components.size() > current->components.size()) return false;
-    for (size_t i = 0; i < location.components.size(); ++i)
-        if (!drives::EqualsIgnoringCase(location.components[i], current->components[i]))
-            return false;
-    return true;
+    auto current = drives.ToHost(std::string(1, location.drive) + ":.");
+    auto named = drives.ToHost(location);
+    if (!current || !named) return false;
+    fs::path current_path = current->lexically_normal(), named_path = named->lexically_normal();
+    auto [named_end, current_at] = std::mismatch(named_path.begin(), named_path.end(),
+                                                 current_path.begin(), current_path.end());
+    return named_end == named_path.end() ||
+           (std::next(named_end) == named_path.end() && named_end->empty());
 }
 
 // Removes a tree without following links out of it; stops between entries on Ctrl+C.
@@ -82,7 +89,11 @@ drives::Status RunRemoveDirectory(CommandContext& context, const CommandWords& w
     std::error_code error;
     bool is_folder =
         host && !fs::is_symlink(fs::symlink_status(*host, error)) && fs::is_directory(*host, error);
-    if (!is_folder || !fs::is_empty(*host, error) || !fs::remove(*host, error)) {
+    // Listing the folder first takes away what killed writers left in it, which DOS never saw.
+    auto entries = is_folder ? drives::ListDosEntries(*host)
+                             : drives::Result<std::vector<drives::DosEntry>>(
+                                   drives::Error{drives::ErrorCode::PathNotFound, {}});
+    if (!entries || !entries->empty() || rmdir(host->c_str()) != 0) {
         context.Tell("Ruta no válida, no es un directorio o el directorio no está vacío"_cp850);
         return AlreadyReported();
     }

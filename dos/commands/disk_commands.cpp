@@ -8,6 +8,7 @@
 #include "dos/disk_chooser.h"
 #include "dos/text_format.h"
 #include "dos/volume.h"
+#include "drives/disk_swap.h"
 #include "drives/dos_directory.h"
 #include "drives/dos_names.h"
 
@@ -54,7 +55,8 @@ drives::Status RunFormat(CommandContext& context, const CommandWords& words) {
         if (!unconditional)
             context.Tell(
                 "Guardando lo que contenía el disco para poder recuperarlo hasta su próximo formato."_cp850);
-        drives::Status emptied = EmptyDisk(root, !unconditional);
+        drives::Status emptied = EmptyDisk(context, *letter, !unconditional);
+        root = context.drives.DriveRoot(*letter);
         if (!emptied) return emptied.error();
         context.terminal.WriteLine("Formato completado."_cp850);
         context.terminal.WriteLine();
@@ -102,43 +104,28 @@ drives::Status RunDiskcopy(CommandContext& context, const CommandWords& words) {
         if (!from) return AlreadyReported();
         fs::path from_root = context.drives.DriveRoot(*source);
         context.terminal.WriteLine("Copiando el disco...");
-        // The copy is made beside the disks first, so that a failure leaves the target whole.
-        fs::path target_folder = context.drives.DriveFolder(*target);
-        fs::path staging = target_folder / ".campo-diskcopy";
-        std::error_code error;
-        fs::remove_all(staging, error);
-        drives::Status copied = drives::CopyTreeWithAttributes(from_root, staging);
-        fs::remove_all(staging / std::string(kKeptByFormat), error);
-        if (!copied) {
-            fs::remove_all(staging, error);
-            return copied.error();
-        }
+        // The copy is made out of sight in the target drive's folder, and takes the target
+        // disk's place in one swap once it is whole: a failure or a kill leaves the target
+        // disk as it was.
+        auto copy = drives::PreparedDisk::Create(context.drives.DriveFolder(*target));
+        if (!copy) return copy.error();
+        drives::Status copied = drives::CopyTreeWithAttributes(from_root, copy->path());
+        if (!copied) return copied.error();
         auto volume = ReadVolume(context.drives, *source);
+        (void)WriteVolumeLabel(copy->path(), volume ? volume->label : std::string());
+        (void)RenewVolumeSerial(copy->path());
         auto to = ChooseDisk(context, *target,
                              "Inserte el disco de DESTINO en la unidad "_cp850.data() +
                                  std::string(1, *target) + ":");
-        if (!to) {
-            fs::remove_all(staging, error);
-            return AlreadyReported();
-        }
+        if (!to) return AlreadyReported();
         fs::path to_root = context.drives.DriveRoot(*target);
+        std::error_code error;
         if (fs::equivalent(to_root, from_root, error)) {
             context.terminal.WriteLine(
                 "El disco de destino es el mismo de origen: no se copia nada"_cp850);
-            fs::remove_all(staging, error);
         } else {
-            fs::path old = target_folder / ".campo-diskcopy-old";
-            fs::remove_all(old, error);
-            fs::rename(to_root, old, error);
-            if (!error) fs::rename(staging, to_root, error);
-            if (error) {
-                fs::rename(old, to_root, error);
-                fs::remove_all(staging, error);
-                return drives::Error{drives::ErrorCode::HostError, "DISKCOPY"};
-            }
-            fs::remove_all(old, error);
-            if (volume) (void)WriteVolumeLabel(to_root, volume->label);
-            (void)RenewVolumeSerial(to_root);
+            drives::Status swapped = copy->Commit(*to, drives::OldDisk::Discard);
+            if (!swapped) return swapped.error();
             context.terminal.WriteLine("Copia del disco completada."_cp850);
         }
         if (context.Ask("¿Desea copiar otro disco (S/N)? "_cp850, "SN") != 'S')

@@ -24,7 +24,7 @@ drives::Status RunUnformat(CommandContext& context, const CommandWords& words) {
                  " volverá a estar como antes de su último formato;"_cp850.data());
     context.terminal.WriteLine("lo que se haya escrito en él desde entonces se perderá."_cp850);
     if (context.Ask("¿Continuar (S/N)? "_cp850, "SN") != 'S') return AlreadyReported();
-    drives::Status restored = RestoreFormattedDisk(disk);
+    drives::Status restored = RestoreFormattedDisk(context, *letter);
     if (!restored) return restored.error();
     context.terminal.WriteLine("Formato recuperado."_cp850);
     return drives::Success();

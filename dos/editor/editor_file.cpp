@@ -1,11 +1,13 @@
 #include "dos/editor/editor_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
 
-#include "dos/host_files.h"
 #include "drives/attributes.h"
 #include "drives/dos_directory.h"
+#include "drives/staged_file.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +57,7 @@ LoadedText LoadEditorFile(const fs::path& host_path) {
 
 drives::Status SaveEditorFile(const fs::path& host_path, const std::string& text,
                               const std::string& dos_text) {
-    // Written beside the file and renamed over it, through the same path as copy.
+    // Written out of sight beside the file and renamed over it, as copy writes.
     std::error_code error;
     if (!fs::is_directory(host_path.parent_path(), error))
         return drives::Error{drives::ErrorCode::PathNotFound, dos_text};
@@ -64,26 +66,19 @@ drives::Status SaveEditorFile(const fs::path& host_path, const std::string& text
     uint8_t attributes = replacing ? drives::ReadDosAttributes(host_path) : drives::kArchive;
     if (replacing && (attributes & drives::kReadOnly))
         return drives::Error{drives::ErrorCode::AccessDenied, dos_text};
-    fs::path staging = host_path.parent_path() / ".campo-edit.tmp";
-    fs::remove(staging, error);  // so that nothing is written through a link left under that name
-    {
-        std::ofstream out(staging, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            int failure = errno;
-            fs::remove(staging, error);
+    auto staged = drives::StagedFile::Create(host_path.parent_path(), dos_text);
+    if (!staged) return staged.error();
+    for (size_t done = 0; done < text.size();) {
+        ssize_t put = write(staged->fd(), text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0)
             return drives::HostFailure(
-                std::error_code(failure ? failure : EACCES, std::generic_category()), dos_text);
-        }
+                std::error_code(put < 0 ? errno : ENOSPC, std::generic_category()), dos_text);
+        done += size_t(put);
     }
-    drives::Status moved = MoveHostFile(staging, host_path, dos_text);
-    if (!moved) {
-        fs::remove(staging, error);
-        return moved;
-    }
-    (void)drives::WriteDosAttributes(
-        host_path, attributes | drives::kArchive);  // a host without attributes keeps the text
-    return moved;
+    // A host without attributes keeps the text.
+    (void)drives::WriteDosAttributes(staged->ContentPath(), attributes | drives::kArchive);
+    return staged->Commit(host_path);
 }
 
 }  // namespace dos

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "cp850/cp850.h"
 #include "dos/clock_text.h"
@@ -105,6 +106,28 @@ TEST_F(ClockCommands, TimeAndDateShowAskAndSetTheDosClock) {
     EXPECT_EQ(Run("date 25-12-99"), "");
     EXPECT_EQ(clock_.date.year, 1999);
     EXPECT_FALSE(terminal_.ran_out);
+}
+
+// The DOS clock holds 1980 to 2099: a date beyond is refused with the range, and the clock
+// stays; a clock that stands outside the range (set from outside) still shows its day name.
+TEST_F(ClockCommands, DateKeepsTheClockWithinTheYearsDosCanHold) {
+    for (const char* line :
+         {"date 1-1-1979", "date 31-12-1979", "date 1-1-2100", "date 1-1-9999"}) {
+        SCOPED_TRACE(line);
+        terminal_.Type("\n");
+        EXPECT_EQ(cp850::ToUtf8(Run(line)),
+                  "La fecha debe estar entre el 1-1-1980 y el 31-12-2099\n"
+                  "Escriba la nueva fecha (dd-mm-aa): \n");
+        EXPECT_EQ(clock_.date.year, 2026);
+    }
+    EXPECT_EQ(Run("date 31-12-2099"), "");
+    EXPECT_EQ(clock_.date.year, 2099);
+    for (int year : {INT_MIN, -2000000000, -1, 0, 1979, 2100, INT_MAX})
+        for (int month = 1; month <= 12; ++month) {
+            int day_name = dos::WeekDay({year, month, 1});
+            EXPECT_TRUE(day_name >= 0 && day_name <= 6) << year << "-" << month;
+        }
+    EXPECT_EQ(dos::WeekDay({-1, 1, 1}), dos::WeekDay({-1, 1, 8}));
 }
 
 class DiskTest : public DosTest {

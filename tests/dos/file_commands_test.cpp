@@ -212,6 +212,20 @@ TEST_F(FileCommandsTest, RdRemovesAnEmptyFolderButNotTheCurrentOne) {
     EXPECT_FALSE(Exists("VACIA"));
 }
 
+// The current directory by any of its names: long, ~N short, ".", relative, a folder above.
+TEST_F(FileCommandsTest, DeltreeAndRdNeverRemoveTheCurrentDirectoryByAnyName) {
+    MakeFile("Informes de obra/Enero/dato.txt", "dato");
+    ASSERT_TRUE(drives_->ChangeDirectory("c:\\inform~1\\enero").ok());
+    for (const char* line :
+         {"deltree /y c:\\inform~1", "deltree /y c:\\inform~1\\enero", "deltree /y .",
+          "deltree /y ..\\enero", "deltree /y ..", "deltree /y c:\\infor*",
+          "deltree /y \\INFORM~1\\*.*", "rd .", "rd c:\\inform~1\\enero", "rd ..\\ENERO"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(Run(line).find("directorio actual"), std::string::npos) << terminal_.output;
+        EXPECT_EQ(ReadFile("Informes de obra/Enero/dato.txt"), "dato");
+    }
+}
+
 TEST_F(FileCommandsTest, CtrlCStopsBetweenFilesAndLeavesNoHalfCopy) {
     LayOutFixture();
     for (int i = 0; i < 5; ++i)

@@ -67,4 +67,22 @@ TEST_F(FullDiskTest, MovingOntoAFullDiskKeepsTheSource) {
     EXPECT_TRUE(Entries("DESTINO").empty());
 }
 
+// ">>" adds to the file where it stands: a file larger than half the disk still grows, and a
+// failure to grow leaves its text as it was.
+TEST_F(FullDiskTest, AppendingNeedsRoomOnlyForWhatIsAdded) {
+    if (!mounted_) GTEST_SKIP() << "needs a real disk that fills up";
+    const std::string old_text = Pattern(40 * 1024) + "\x1A" + "basura tras la marca";
+    std::ofstream(C("DESTINO/REGISTRO.TXT"), std::ios::binary) << old_text;
+    std::string printed = RunOnFullDisk("echo una línea más>> C:\\DESTINO\\REGISTRO.TXT"_cp850);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(ReadFile("DESTINO/REGISTRO.TXT").substr(40 * 1024), "una línea más\r\n"_cp850);
+    EXPECT_EQ(Entries("DESTINO"), std::vector<std::string>{"REGISTRO.TXT"});
+
+    MakeFile("GRANDE.DAT", Pattern(3 * kDiskBytes));
+    printed = RunOnFullDisk("type C:\\GRANDE.DAT >> C:\\DESTINO\\REGISTRO.TXT");
+    EXPECT_NE(printed.find("Disco lleno"), std::string::npos) << printed;
+    EXPECT_TRUE(ReadFile("DESTINO/REGISTRO.TXT") ==
+                Pattern(40 * 1024) + "una línea más\r\n"_cp850.data());
+}
+
 }  // namespace

@@ -14,6 +14,9 @@ class HostileDriveTest : public DosTest {
 protected:
     void SetUp() override {
         DosTest::SetUp();
+        MakeHostileEntries();
+    }
+    void MakeHostileEntries() {
         namespace fs = std::filesystem;
         fs::create_directories(Outside());
         std::ofstream(Outside() / "secret.txt", std::ios::binary) << kSecret;

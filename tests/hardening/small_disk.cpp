@@ -2,6 +2,8 @@
 
 #include <sys/mount.h>
 
+#include <cstdlib>
+
 SmallDisk::SmallDisk(const std::filesystem::path& folder, size_t bytes) : folder_(folder) {
     std::filesystem::create_directories(folder);
     std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
@@ -30,4 +32,19 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 FileSizeLimit::~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &saved_);
     std::signal(SIGXFSZ, saved_handler_);
+}
+
+UntypedDisk::UntypedDisk(const std::filesystem::path& folder)
+    : folder_(folder), image_(folder.string() + ".img") {
+    std::filesystem::create_directories(folder);
+    std::string make = "truncate -s 4M '" + image_.string() + "' && mke2fs -q -F -t ext2 -O " +
+                       "^filetype '" + image_.string() + "' >/dev/null 2>&1 && mount -o loop '" +
+                       image_.string() + "' '" + folder.string() + "' >/dev/null 2>&1";
+    mounted_ = std::system(make.c_str()) == 0;
+}
+
+UntypedDisk::~UntypedDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    std::error_code error;
+    std::filesystem::remove(image_, error);
 }

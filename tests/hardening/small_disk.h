@@ -36,3 +36,20 @@ private:
     rlimit saved_{};
     void (*saved_handler_)(int) = SIG_DFL;
 };
+
+// An ext2 file system made without entry types (mke2fs -O ^filetype), loop-mounted over a
+// folder: its listings say nothing of what an entry is, as many network and FUSE file systems
+// do. Needs root and loop devices; `mounted()` is false where the machine has neither.
+class UntypedDisk {
+public:
+    explicit UntypedDisk(const std::filesystem::path& folder);
+    ~UntypedDisk();
+    UntypedDisk(const UntypedDisk&) = delete;
+    UntypedDisk& operator=(const UntypedDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path folder_, image_;
+    bool mounted_ = false;
+};

@@ -215,17 +215,27 @@ TEST_F(TerminalInTmux, CtrlCEndsTheProgramCleanlyEvenWhileWaitingForRoom) {
     }
 }
 
-TEST_F(TerminalInTmux, TerminationHangupAndCrashRestoreTheTerminal) {
-    for (auto [signal_number, status] :
-         {std::pair{SIGTERM, 0}, std::pair{SIGHUP, 0}, std::pair{SIGSEGV, 128 + SIGSEGV}}) {
-        SCOPED_TRACE(strsignal(signal_number));
-        SuiteInTmux suite("etapa-1");
-        ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
-        ASSERT_GT(suite.ProgramPid(), 0);
-        kill(suite.ProgramPid(), signal_number);
-        ExpectTerminalRestored(suite, status);
-    }
+// Every signal that ends a program by default still ends it, with the status that tells the
+// signal, and the terminal comes back first: modes, main screen, autowrap, cursor.
+class EndingSignal : public TerminalInTmux, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, EndsTheProgramAndRestoresTheTerminal) {
+    const int signal_number = GetParam();
+    SuiteInTmux suite("etapa-1");
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar"));
+    ASSERT_GT(suite.ProgramPid(), 0);
+    EXPECT_EQ(suite.tmux().Display("#{alternate_on} #{cursor_flag} #{wrap_flag}"), "1 0 0");
+    kill(suite.ProgramPid(), signal_number);
+    ExpectTerminalRestored(suite, 128 + signal_number);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV,
+                                           SIGBUS, SIGFPE, SIGILL, SIGXFSZ, SIGXCPU, SIGPIPE,
+                                           SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST_F(TerminalInTmux, ATooSmallTerminalWaitsForARoomierOne) {
     SuiteInTmux suite("etapa-1", 70, 20);

@@ -279,7 +279,7 @@ private:
             if (sending && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) PumpQueued();
             std::vector<DecodedInput> inputs;
             bool stop = false;
-            if (fds[1].revents & POLLIN) stop = HandleSignals(sink) || stop;
+            if (fds[1].revents & POLLIN) HandleSignals();
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
                 uint8_t buffer[4096];
                 ssize_t n = read(session_->input_fd(), buffer, sizeof buffer);
@@ -322,8 +322,8 @@ private:
         return !inputs.empty();
     }
 
-    bool HandleSignals(KeySink& sink) {
-        bool stop = false;
+    // Signals that end the program never come here: they end it from their handler.
+    void HandleSignals() {
         for (SignalEvent event : session_->TakeSignals()) {
             switch (event) {
                 case SignalEvent::Resize: {
@@ -346,17 +346,8 @@ private:
                     writer_.RequireClear();
                     Redraw();
                     break;
-                case SignalEvent::Quit:
-                    sink.RequestQuit();
-                    stop = true;
-                    break;
-                case SignalEvent::Break:
-                    sink.RequestBreak();
-                    stop = true;
-                    break;
             }
         }
-        return stop;
     }
 
     // Everything again, at once: the terminal's content was lost.

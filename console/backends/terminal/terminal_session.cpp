@@ -24,14 +24,14 @@ constexpr const char* kHandoverVariable = "CAMPO_TERMINAL_HANDOVER";
 // hidden, bracketed paste.
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[0m\x1b[2J";
 constexpr std::string_view kReenter = "\x1b[?7l\x1b[?25l\x1b[?2004h";
-constexpr std::string_view kRestore = "\x1b[0m\x1b[?2004l\x1b[?7h\x1b[?25h\x1b[?1049l";
+// It opens with CAN, which ends any sequence a write cut short by a signal left unfinished.
+constexpr std::string_view kRestore = "\x18\x1b[0m\x1b[?2004l\x1b[?7h\x1b[?25h\x1b[?1049l";
 // The Linux console has no alternate screen: wipe the suite's last screen off instead.
 constexpr std::string_view kWipe = "\x1b[0m\x1b[2J\x1b[H";
 
 // Everything a signal handler touches: only async-signal-safe calls use it.
 struct SessionState {
     volatile sig_atomic_t active = 0;
-    volatile sig_atomic_t quit_signals = 0;  // SIGTERM and SIGHUP seen
     int pipe_read = -1, pipe_write = -1;
     termios original{};
     bool wipe_on_restore = false;
@@ -98,21 +98,21 @@ void RestoreNow() {
     ReplayStandardError();
 }
 
-void OnQuitSignal(int signal_number) {
-    // A second request while the first is still on its way ends the program at once.
-    state.quit_signals = state.quit_signals + 1;
-    if (state.quit_signals > 1) {
-        RestoreNow();
-        _exit(128 + signal_number);
-    }
-    Notify('Q');
-}
-
-void OnCrash(int signal_number) {
+// Every signal that ends a program by default ends it so here too, after the terminal is
+// given back: the handler writes the restore sequence and raises the signal again, so the
+// exit status still tells which signal it was (128 + n).
+void OnEndingSignal(int signal_number) {
+    const int saved = errno;
     RestoreNow();
     signal(signal_number, SIG_DFL);
     raise(signal_number);
+    errno = saved;  // for a signal that was blocked meanwhile
 }
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,  SIGABRT, SIGSEGV,
+                                  SIGBUS,  SIGFPE,  SIGILL,  SIGSYS,   SIGTRAP, SIGXFSZ,
+                                  SIGXCPU, SIGPIPE, SIGALRM, SIGUSR1,  SIGUSR2, SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 void Install(int signal_number, void (*handler)(int), int flags) {
     struct sigaction action {};
@@ -127,12 +127,12 @@ void InstallHandlers() {
         SIGWINCH, [](int) { Notify('W'); }, SA_RESTART);
     Install(
         SIGCONT, [](int) { Notify('C'); }, SA_RESTART);
-    Install(
-        SIGINT, [](int) { Notify('B'); }, SA_RESTART);  // a kill -INT from outside
-    Install(SIGTERM, OnQuitSignal, SA_RESTART);
-    Install(SIGHUP, OnQuitSignal, SA_RESTART);
-    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT})
-        Install(crash, OnCrash, SA_RESETHAND | SA_NODEFER);
+    for (int ending : kEndingSignals) {
+        // A signal ignored from outside (nohup's SIGHUP) stays ignored.
+        struct sigaction current {};
+        if (sigaction(ending, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        Install(ending, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+    }
 }
 
 termios RawModeOf(termios t) {
@@ -198,7 +198,6 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
     state.pipe_read = fds[0];
     state.pipe_write = fds[1];
-    state.quit_signals = 0;
     InstallHandlers();
     termios raw = RawModeOf(current);
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
@@ -231,12 +230,6 @@ std::vector<SignalEvent> TerminalSession::TakeSignals() {
             switch (buffer[i]) {
                 case 'W':
                     events.push_back(SignalEvent::Resize);
-                    break;
-                case 'Q':
-                    events.push_back(SignalEvent::Quit);
-                    break;
-                case 'B':
-                    events.push_back(SignalEvent::Break);
                     break;
                 case 'C':
                     events.push_back(SignalEvent::Continued);

@@ -1,9 +1,9 @@
 #pragma once
 // Owns the terminal while a program of the suite runs: raw input, the alternate screen, a
 // self-pipe that turns signals into input, and giving everything back on every way out (the
-// program's end, SIGTERM, SIGHUP, a crash, exit()). Between two programs of the suite nothing
-// is given back: the next one takes the terminal over as it is, told how by an environment
-// variable.
+// program's end, exit(), and every signal that ends a program, which still ends it). Between two
+// programs of the suite nothing is given back: the next one takes the terminal over as it is, told
+// how by an environment variable.
 
 #include <memory>
 #include <optional>
@@ -23,7 +23,7 @@ struct Handover {
     std::optional<TerminalGraphics> graphics;  // what the terminal answered, once asked
 };
 
-enum class SignalEvent { Resize, Quit, Break, Continued };
+enum class SignalEvent { Resize, Continued };
 
 class TerminalSession {
 public:
