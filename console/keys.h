@@ -45,6 +45,23 @@ constexpr uint8_t FunctionKeyScan(int n) {
 
 enum Modifier : uint8_t { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
+// The scan code the PC's BIOS gives for Alt with a letter, a digit, '-' or '=' (the key's own
+// scan code for letters; 0x78 on for the digit row), or 0 where Alt gives no key.
+constexpr uint8_t AltScan(uint8_t character) {
+    constexpr const char* kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    constexpr uint8_t kRowStarts[] = {0x10, 0x1E, 0x2C};
+    const uint8_t lower =
+        character >= 'A' && character <= 'Z' ? uint8_t(character + 32) : character;
+    for (int row = 0; row < 3; ++row)
+        for (int at = 0; kRows[row][at]; ++at)
+            if (kRows[row][at] == lower) return uint8_t(kRowStarts[row] + at);
+    if (character >= '1' && character <= '9') return uint8_t(0x78 + character - '1');
+    if (character == '0') return 0x81;
+    if (character == '-') return 0x82;
+    if (character == '=') return 0x83;
+    return 0;
+}
+
 }  // namespace keys
 
 struct KeyPress {

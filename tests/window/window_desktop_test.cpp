@@ -431,5 +431,45 @@ TEST_F(WindowDesktopTest, AltEnterGoesFullScreenAndTheChainedProgramsStaySo) {
     EXPECT_EQ(program->StartEnvironment("CAMPO_WINDOW_PLACE"), "0,0,640,480,1");
 }
 
+// The editor's menus open with Alt and their letters, as the status bar says; with a Spanish
+// layout, AltGr still types its characters into the text.
+TEST_F(WindowDesktopTest, AltLettersOpenTheEditorsMenusAndAltGrStillTypes) {
+    if (!SuiteBuilt()) GTEST_SKIP() << "etapa-1, etapa0 or the ready drive C isn't built";
+    auto program = StartMainMenu("0,0,640,480,0");
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "CampoMAX  1.0", seconds(10)).empty());
+    ASSERT_FALSE(ChainToShellModule(*program, window).empty()) << program->Stderr();
+    window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u);
+    Type(window, {"key", "5"});
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "C:\\>", seconds(10)).empty());
+    Type(window, {"type", "--delay", "30", "edit nota.txt"});
+    Type(window, {"key", "Return"});
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Alt+A Archivo", seconds(10)).empty());
+
+    struct MenuKey {
+        const char* keys;
+        const char* first_item;
+    };
+    for (MenuKey menu : {MenuKey{"alt+a", "Guardar como..."}, MenuKey{"alt+e", "Cortar"},
+                         MenuKey{"alt+b", "Repetir búsqueda"}}) {
+        Type(window, {"key", menu.keys});
+        fs::path shown = WaitForSnapshotWith(program->capture_dir(), menu.first_item, seconds(10));
+        EXPECT_FALSE(shown.empty())
+            << menu.keys << ": " << ReadText(SnapshotFiles(program->capture_dir()).back());
+        Type(window, {"key", "Escape"});
+    }
+
+    if (!session_->XdoTool({"exec", "--sync", "setxkbmap", "es"}))
+        GTEST_SKIP() << "setxkbmap is not installed";
+    Type(window, {"type", "--delay", "30", "ab"});
+    Type(window, {"key", "ISO_Level3_Shift+2"});  // AltGr+2: @ on a Spanish keyboard
+    Type(window, {"key", "ISO_Level3_Shift+3"});  // AltGr+3: #
+    Type(window, {"key", "ntilde"});
+    fs::path typed = WaitForSnapshotWith(program->capture_dir(), "ab@#ñ", seconds(10));
+    EXPECT_FALSE(typed.empty()) << ReadText(SnapshotFiles(program->capture_dir()).back());
+}
+
 }  // namespace
 }  // namespace window_test

@@ -61,6 +61,27 @@ TEST(TranslateKeyDown, GivesTheDosKeys) {
         {Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), KeyAction::None, {}},
         // AltGr with a letter types (€, @ on a Spanish layout): never a control character.
         {Key(SDL_SCANCODE_E, SDLK_e, KMOD_LCTRL | KMOD_RALT), KeyAction::None, {}},
+        {Key(SDL_SCANCODE_2, SDLK_2, KMOD_RALT), KeyAction::None, {}},
+        {Key(SDL_SCANCODE_3, SDLK_3, KMOD_MODE), KeyAction::None, {}},
+        // Alt with a letter or digit: the scan codes a PC BIOS gives (IBM's keyboard tables),
+        // by the layout's letter, so Alt+A is 0x1E on a French layout's Q key too.
+        {Key(SDL_SCANCODE_A, SDLK_a, KMOD_LALT), KeyAction::Press,
+         KeyPress::Extended(0x1E, keys::kAlt)},
+        {Key(SDL_SCANCODE_E, SDLK_e, KMOD_LALT), KeyAction::Press,
+         KeyPress::Extended(0x12, keys::kAlt)},
+        {Key(SDL_SCANCODE_B, SDLK_b, KMOD_LALT | KMOD_LSHIFT), KeyAction::Press,
+         KeyPress::Extended(0x30, keys::kAlt | keys::kShift)},
+        {Key(SDL_SCANCODE_Q, SDLK_a, KMOD_LALT), KeyAction::Press,
+         KeyPress::Extended(0x1E, keys::kAlt)},
+        {Key(SDL_SCANCODE_M, SDLK_m, KMOD_LALT), KeyAction::Press,
+         KeyPress::Extended(0x32, keys::kAlt)},
+        {Key(SDL_SCANCODE_1, SDLK_1, KMOD_LALT), KeyAction::Press,
+         KeyPress::Extended(0x78, keys::kAlt)},
+        {Key(SDL_SCANCODE_0, SDLK_0, KMOD_LALT), KeyAction::Press,
+         KeyPress::Extended(0x81, keys::kAlt)},
+        // Alt with a key DOS gives nothing for: nothing, and Ctrl+Alt is not Alt.
+        {Key(SDL_SCANCODE_SEMICOLON, 0xF1, KMOD_LALT), KeyAction::None, {}},
+        {Key(SDL_SCANCODE_A, SDLK_a, KMOD_LALT | KMOD_LCTRL), KeyAction::None, {}},
     };
     for (const Case& c : cases) {
         TranslatedKey translated = TranslateKeyDown(c.keysym);

@@ -154,19 +154,7 @@ std::optional<KeyPress> KeyForLinuxFunction(char letter) {
 }
 
 std::optional<KeyPress> AltKey(uint8_t character) {
-    constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr uint8_t kRowStarts[] = {0x10, 0x1E, 0x2C};
-    uint8_t lower = character >= 'A' && character <= 'Z' ? uint8_t(character + 32) : character;
-    for (int row = 0; row < 3; ++row) {
-        size_t at = kRows[row].find(char(lower));
-        if (at != std::string_view::npos)
-            return KeyPress::Extended(uint8_t(kRowStarts[row] + at), kAlt);
-    }
-    if (character >= '1' && character <= '9')
-        return KeyPress::Extended(uint8_t(0x78 + character - '1'), kAlt);
-    if (character == '0') return KeyPress::Extended(0x81, kAlt);
-    if (character == '-') return KeyPress::Extended(0x82, kAlt);
-    if (character == '=') return KeyPress::Extended(0x83, kAlt);
+    if (uint8_t scan = keys::AltScan(character)) return KeyPress::Extended(scan, kAlt);
     return std::nullopt;
 }
 

@@ -90,9 +90,18 @@ TranslatedKey TranslateKeyDown(const SDL_Keysym& keysym) {
             break;
     }
 
+    // The left Alt with a letter or digit of the layout gives the BIOS's Alt scan code (the
+    // text event the desktop may send too is dropped). The right Alt is left out: as AltGr it
+    // types @, # and € on a Spanish keyboard.
+    const SDL_Keycode sym = keysym.sym;
+    const bool left_alt_only =
+        (keysym.mod & KMOD_LALT) && !(keysym.mod & (KMOD_CTRL | KMOD_RALT | KMOD_MODE));
+    if (left_alt_only && sym > 0 && sym < 128)
+        if (uint8_t scan = keys::AltScan(uint8_t(sym)))
+            return Pressed(KeyPress::Extended(scan, mods));
+
     // Ctrl with a letter of the layout types the control character, as on DOS; no text input
     // comes for these.
-    const SDL_Keycode sym = keysym.sym;
     if (ctrl_only && sym >= SDLK_a && sym <= SDLK_z) {
         uint8_t control = uint8_t(sym - SDLK_a + 1);
         if (control == keys::kCtrlC) return {KeyAction::Break, {}};
