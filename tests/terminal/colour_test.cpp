@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/backends/terminal/terminal_colour.h"
+#include "console/backends/terminal/tmux_colours.h"
 
 namespace {
 
@@ -33,13 +34,48 @@ TEST(TerminalColour, ColoursOfXtermsTableFindThemselves) {
     EXPECT_EQ(NearestColour({250, 80, 80}, ColourDepth::Sixteen).index, 9);  // bright red
 }
 
-TEST(TerminalColour, DepthFromTheEnvironment) {
-    EXPECT_EQ(DetectColourDepth("truecolor", "xterm", 8), ColourDepth::TrueColour);
-    EXPECT_EQ(DetectColourDepth("24bit", nullptr, 0), ColourDepth::TrueColour);
-    EXPECT_EQ(DetectColourDepth(nullptr, "xterm-256color", 0), ColourDepth::Indexed256);
-    EXPECT_EQ(DetectColourDepth(nullptr, "screen", 256), ColourDepth::Indexed256);
-    EXPECT_EQ(DetectColourDepth(nullptr, "linux", 8), ColourDepth::Sixteen);
-    EXPECT_EQ(DetectColourDepth(nullptr, nullptr, 0), ColourDepth::Sixteen);
+TEST(TerminalColour, DepthFromTheEnvironmentTerminfoAndTmux) {
+    struct Case {
+        ColourClues clues;
+        ColourDepth depth;
+    };
+    auto env = [](const char* colorterm, const char* term, int colours, bool rgb = false,
+                  std::optional<bool> tmux = std::nullopt) {
+        return ColourClues{.colorterm = colorterm,
+                           .term = term,
+                           .terminfo_colours = colours,
+                           .terminfo_rgb = rgb,
+                           .tmux_client_rgb = tmux};
+    };
+    const Case cases[] = {
+        {env("truecolor", "xterm", 8), ColourDepth::TrueColour},
+        {env("24bit", nullptr, 0), ColourDepth::TrueColour},
+        {env(nullptr, "xterm-direct", 8, true), ColourDepth::TrueColour},  // terminfo's RGB
+        {env(nullptr, "xterm-256color", 0), ColourDepth::Indexed256},
+        {env(nullptr, "screen", 256), ColourDepth::Indexed256},
+        {env(nullptr, "linux", 8), ColourDepth::Sixteen},
+        {env(nullptr, nullptr, 0), ColourDepth::Sixteen},
+        // In tmux, what tmux says of the terminal it draws on wins over an inherited COLORTERM
+        // and over tmux's own terminfo entry.
+        {env(nullptr, "tmux-256color", 256, false, true), ColourDepth::TrueColour},
+        {env("truecolor", "tmux-256color", 256, false, false), ColourDepth::Indexed256},
+        {env("truecolor", "screen", 8, false, false), ColourDepth::Sixteen},
+        // No answer from tmux: the other clues as outside it.
+        {env("truecolor", "tmux-256color", 256), ColourDepth::TrueColour},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DetectColourDepth(c.clues), c.depth)
+            << (c.clues.colorterm ? c.clues.colorterm : "-") << " "
+            << (c.clues.term ? c.clues.term : "-") << " " << c.clues.terminfo_colours;
+}
+
+TEST(TerminalColour, RgbInTmuxsFeatureList) {
+    EXPECT_EQ(RgbInFeatureList("256,RGB,bpaste,clipboard,title\n"), true);
+    EXPECT_EQ(RgbInFeatureList("RGB"), true);
+    EXPECT_EQ(RgbInFeatureList("256,bpaste,clipboard,ccolour\n"), false);
+    EXPECT_EQ(RgbInFeatureList("256,RGBX,xRGB"), false);
+    EXPECT_EQ(RgbInFeatureList("\n"), std::nullopt);  // no client attached
+    EXPECT_EQ(RgbInFeatureList(""), std::nullopt);
 }
 
 TEST(TerminalColour, SgrNamesOnlyWhatChanges) {

@@ -24,6 +24,7 @@
 #include "console/backends/terminal/screen_writer.h"
 #include "console/backends/terminal/terminal_description.h"
 #include "console/backends/terminal/terminal_session.h"
+#include "console/backends/terminal/tmux_colours.h"
 #include "console/backends/terminal/view_copy.h"
 
 namespace console {
@@ -384,7 +385,8 @@ std::unique_ptr<Backend> MakeTerminalBackend() {
     if (!session) return nullptr;
     TerminalDescription description = DescribeTerminal(session->input_fd());
     ColourDepth depth =
-        DetectColourDepth(std::getenv("COLORTERM"), std::getenv("TERM"), description.colours);
+        DetectColourDepth({std::getenv("COLORTERM"), std::getenv("TERM"), description.colours,
+                           description.rgb, TmuxClientHasRgb()});
     // The terminal is asked once; the programs after it are told.
     TerminalGraphics graphics;
     std::string typed_early;

@@ -1,9 +1,9 @@
 #include "console/backends/terminal/terminal_colour.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
+
+#include "console/backends/terminal/colour_match.h"
 
 namespace console::terminal {
 
@@ -28,35 +28,57 @@ constexpr std::array<Rgb8, 16> kAnsiLook = {{{0, 0, 0},
                                              {255, 255, 255}}};
 constexpr std::array<uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-int Distance(Rgb8 a, Rgb8 b) {
-    int dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
-    // Weighted towards green, as the eye is.
-    return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+// xterm's 256 colours beyond the first 16 (which each terminal sets its own way): a 6×6×6
+// cube, then 24 greys.
+std::array<Oklab, 240> XtermTableInOklab() {
+    std::array<Oklab, 240> table{};
+    for (int i = 0; i < 216; ++i)
+        table[size_t(i)] = ToOklab({kCubeLevels[size_t(i / 36)], kCubeLevels[size_t(i / 6 % 6)],
+                                    kCubeLevels[size_t(i % 6)]});
+    for (int i = 0; i < 24; ++i) {
+        const uint8_t level = uint8_t(8 + 10 * i);
+        table[size_t(216 + i)] = ToOklab({level, level, level});
+    }
+    return table;
 }
 
-int NearestCubeStep(uint8_t v) {
-    int best = 0;
-    for (int i = 1; i < 6; ++i)
-        if (std::abs(kCubeLevels[i] - v) < std::abs(kCubeLevels[best] - v)) best = i;
-    return best;
+std::array<Oklab, 16> AnsiLookInOklab() {
+    std::array<Oklab, 16> table{};
+    for (size_t i = 0; i < 16; ++i) table[i] = ToOklab(kAnsiLook[i]);
+    return table;
 }
 
-// xterm's 256 colours beyond the first 16: a 6×6×6 cube, then 24 greys.
+// A picture's cells ask for the same few colours frame after frame (each step of a fade
+// asks for them all again): the answers are kept, a slot per colour hash.
+class NearestCache {
+public:
+    template <typename Find>
+    uint8_t Get(Rgb8 rgb, Find find) {
+        const uint32_t key = uint32_t(rgb.red) << 16 | uint32_t(rgb.green) << 8 | rgb.blue;
+        Slot& slot = slots_[(key * 2654435761u) >> (32 - kBits)];
+        if (slot.key != key + 1) slot = {key + 1, find()};
+        return slot.index;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    struct Slot {
+        uint32_t key = 0;  // the colour plus one; 0 for an empty slot
+        uint8_t index = 0;
+    };
+    std::array<Slot, size_t(1) << kBits> slots_{};
+};
+
 uint8_t Nearest256(Rgb8 rgb) {
-    int r = NearestCubeStep(rgb.red), g = NearestCubeStep(rgb.green), b = NearestCubeStep(rgb.blue);
-    Rgb8 cube{kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]};
-    int grey_step = std::clamp((int(rgb.red) + rgb.green + rgb.blue) / 3 - 8 + 5, 0, 239) / 10;
-    uint8_t grey_level = uint8_t(8 + 10 * std::min(grey_step, 23));
-    Rgb8 grey{grey_level, grey_level, grey_level};
-    if (Distance(grey, rgb) < Distance(cube, rgb)) return uint8_t(232 + std::min(grey_step, 23));
-    return uint8_t(16 + 36 * r + 6 * g + b);
+    static const std::array<Oklab, 240> table = XtermTableInOklab();
+    static NearestCache cache;
+    return cache.Get(rgb, [&] { return uint8_t(16 + NearestPerceived(ToOklab(rgb), table)); });
 }
 
 uint8_t Nearest16(Rgb8 rgb) {
-    uint8_t best = 0;
-    for (uint8_t i = 1; i < 16; ++i)
-        if (Distance(kAnsiLook[i], rgb) < Distance(kAnsiLook[best], rgb)) best = i;
-    return best;
+    static const std::array<Oklab, 16> table = AnsiLookInOklab();
+    static NearestCache cache;
+    return cache.Get(rgb, [&] { return uint8_t(NearestPerceived(ToOklab(rgb), table)); });
 }
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
@@ -92,10 +114,14 @@ bool Contains(const char* text, std::string_view part) {
 
 }  // namespace
 
-ColourDepth DetectColourDepth(const char* colorterm, const char* term, int terminfo_colours) {
-    if (Contains(colorterm, "truecolor") || Contains(colorterm, "24bit"))
-        return ColourDepth::TrueColour;
-    if (terminfo_colours >= 256 || Contains(term, "256color")) return ColourDepth::Indexed256;
+ColourDepth DetectColourDepth(const ColourClues& clues) {
+    const bool rgb = clues.tmux_client_rgb.has_value()
+                         ? *clues.tmux_client_rgb
+                         : Contains(clues.colorterm, "truecolor") ||
+                               Contains(clues.colorterm, "24bit") || clues.terminfo_rgb;
+    if (rgb) return ColourDepth::TrueColour;
+    if (clues.terminfo_colours >= 256 || Contains(clues.term, "256color"))
+        return ColourDepth::Indexed256;
     return ColourDepth::Sixteen;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Colours as a terminal takes them: one of its own 16, one of the 256 of xterm's table, or a
-// 24-bit colour, as far as the terminal offers them (COLORTERM, TERM and terminfo say).
+// 24-bit colour, as far as the terminal offers them (COLORTERM, TERM, terminfo and tmux say).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/backend.h"
@@ -11,7 +12,19 @@ namespace console::terminal {
 
 enum class ColourDepth { Sixteen, Indexed256, TrueColour };
 
-ColourDepth DetectColourDepth(const char* colorterm, const char* term, int terminfo_colours);
+// What tells how many colours the terminal shows.
+struct ColourClues {
+    const char* colorterm = nullptr;  // COLORTERM
+    const char* term = nullptr;       // TERM
+    int terminfo_colours = 0;
+    bool terminfo_rgb = false;  // terminfo's RGB or Tc flag: 24-bit colours
+    // Inside tmux, whether the terminal that tmux draws on takes 24-bit colours; empty outside
+    // tmux or without an answer. It outweighs COLORTERM, which a tmux pane inherits from
+    // wherever the tmux server was started.
+    std::optional<bool> tmux_client_rgb;
+};
+
+ColourDepth DetectColourDepth(const ColourClues& clues);
 
 struct Rgb8 {
     uint8_t red = 0, green = 0, blue = 0;

@@ -49,6 +49,7 @@ TerminalDescription DescribeTerminal(int fd) {
 
     int colours = tigetnum("colors");
     description.colours = colours > 0 ? colours : 0;
+    description.rgb = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
     del_curterm(cur_term);
     return description;
 }

@@ -10,7 +10,8 @@ namespace console::terminal {
 
 struct TerminalDescription {
     std::vector<KeySequence> keys;
-    int colours = 0;  // 0 when the database doesn't say
+    int colours = 0;   // 0 when the database doesn't say
+    bool rgb = false;  // the RGB flag (or tmux's older Tc): 24-bit colours
 };
 
 // Reads the description of TERM for the terminal on `fd`; empty when TERM is unset or unknown.
