@@ -104,6 +104,7 @@ int CursorColumn();
 int ForegroundColor();
 int BackgroundColor();
 void ShowTextCursor(bool visible);  // the cursor stands at the current cell
+bool TextCursorShown();
 // Writes one cell without moving the cursor or scrolling.
 void PutCell(int row, int column, uint8_t character, int foreground, int background);
 uint8_t CellCharacter(int row, int column);

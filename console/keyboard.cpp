@@ -68,6 +68,8 @@ std::string ReadLine(std::string_view template_line) {
     Machine& m = EnterOperation();
     console::Screen& screen = m.screen;
     std::string line;
+    // The cursor shows while the line is typed, and then is as the program had it.
+    const bool cursor_was_visible = screen.cursor_visible;
     screen.cursor_visible = true;
     for (bool first = true;; first = false) {
         KeyPress key = m.WaitForKey(first);
@@ -104,7 +106,7 @@ std::string ReadLine(std::string_view template_line) {
         line += char(key.code);
         screen.Print(std::string_view(&line.back(), 1));
     }
-    screen.cursor_visible = false;
+    screen.cursor_visible = cursor_was_visible;
     screen.NewLine();
     return line;
 }

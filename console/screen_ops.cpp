@@ -46,6 +46,7 @@ int CursorColumn() {
 int ForegroundColor() { return EnterOperation().screen.foreground; }
 int BackgroundColor() { return EnterOperation().screen.background; }
 void ShowTextCursor(bool visible) { EnterOperation().screen.cursor_visible = visible; }
+bool TextCursorShown() { return EnterOperation().screen.cursor_visible; }
 
 void PutCell(int row, int column, uint8_t character, int foreground, int background) {
     EnterOperation().screen.PutCell(row, column, character, foreground, background);

@@ -20,7 +20,14 @@ public:
             text.remove_prefix(end + 1);
         }
     }
-    KeyPress ReadKey() override { return WaitKeyPress(); }
+    // A command's one-key answers (S/N, the pager's key) are typed at the cursor, as on DOS.
+    KeyPress ReadKey() override {
+        const bool cursor_was_shown = TextCursorShown();
+        ShowTextCursor(true);
+        KeyPress key = WaitKeyPress();
+        ShowTextCursor(cursor_was_shown);
+        return key;
+    }
     std::string ReadLine() override { return ::ReadLine(); }
     std::string ReadCommandLine(std::string_view last_line) override {
         return ::ReadLine(last_line);

@@ -7,6 +7,7 @@
 
 #include "common/module_frame.h"
 #include "console/backends/terminal/screen_writer.h"
+#include "console/backends/terminal/word_wrap.h"
 #include "console/capture.h"
 #include "console/console.h"
 #include "console/machine.h"
@@ -83,6 +84,38 @@ TEST_F(TerminalScreenTest, ANoticeCostsAFewDozenBytesAndNoChangeNothing) {
     EXPECT_NE(notice.find("Opción no válida"), std::string::npos) << testing::PrintToString(notice);
     // Colour 13 with the default palette is the terminal's own bright magenta.
     EXPECT_NE(notice.find("\x1b[95"), std::string::npos);
+}
+
+// Bright white on light grey, as the editor's menu bar has its hot keys: the grey is the VGA's
+// where the terminal has the colours for it, since many a terminal's own grey is nearly its
+// bright white.
+TEST_F(TerminalScreenTest, BrightWhiteOnLightGreyStaysReadable) {
+    struct Case {
+        ColourDepth depth;
+        TermColour grey;
+    };
+    const Case cases[] = {
+        {ColourDepth::TrueColour, {TermColour::Kind::Rgb, 0, {170, 170, 170}}},
+        {ColourDepth::Indexed256, {TermColour::Kind::Indexed256, 248, {}}},  // 168 grey
+        {ColourDepth::Sixteen, {TermColour::Kind::Own16, 7, {}}},
+    };
+    for (const Case& c : cases) {
+        auto& shown = Start(25, 80, c.depth);
+        SetScreenMode(9);
+        Locate(1, 1);
+        SetColor(15, 7);
+        PrintText("A");
+        SetColor(0, 7);
+        PrintText("rchivo");
+        Pause(0.1);
+        const auto& frame = shown.frame();
+        const TermColour own_white{TermColour::Kind::Own16, 15, {}};
+        const TermColour own_black{TermColour::Kind::Own16, 0, {}};
+        EXPECT_EQ(frame.At(0, 0).foreground, own_white) << int(c.depth);
+        EXPECT_EQ(frame.At(0, 0).background, c.grey) << int(c.depth);
+        EXPECT_EQ(frame.At(0, 1).foreground, own_black) << int(c.depth);
+        EXPECT_EQ(frame.At(0, 1).background, c.grey) << int(c.depth);
+    }
 }
 
 TEST_F(TerminalScreenTest, PicturesAreHalfBlocksWithTextOverTheirCells) {
@@ -212,6 +245,32 @@ TEST(TerminalScreenWriter, SaysHowBigTheTerminalMustBe) {
     writer.WriteTooSmall(LayoutFor(console::ModeInfoFor(12), 24, 80), 24, 80, out);
     EXPECT_NE(out.find("80×30"), std::string::npos) << out;
     EXPECT_NE(out.find("80×24"), std::string::npos) << out;
+}
+
+TEST(TerminalScreenWriter, TheTooSmallMessageBreaksBetweenWords) {
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::u32string> lines;
+    };
+    const Case cases[] = {
+        {"El terminal es pequeño", 10, {U"El", U"terminal", U"es pequeño"}},
+        {"El terminal es pequeño", 22, {U"El terminal es pequeño"}},
+        {"hacen falta 80×30", 11, {U"hacen falta", U"80×30"}},  // × is one character
+        {"a  b", 1, {U"a", U"b"}},                              // blanks go at a break
+        {"Agrándelo", 4, {U"Agrá", U"ndel", U"o"}},             // a word too long is cut
+        {"", 10, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(console::terminal::WrapWords(c.text, c.width), c.lines)
+            << c.text << " in " << c.width;
+
+    // On a 30-column terminal no word of the message is split over two lines.
+    console::terminal::ScreenWriter writer;
+    std::string out;
+    writer.WriteTooSmall(LayoutFor(console::ModeInfoFor(9), 20, 30), 20, 30, out);
+    EXPECT_NE(out.find("\x1b[2;1Hpequeño: hacen falta 80×25"), std::string::npos)
+        << testing::PrintToString(out);
 }
 
 }  // namespace

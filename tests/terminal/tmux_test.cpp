@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -236,6 +237,41 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });
+
+// The cursor shows where DOS shows it, at the prompt and at a command's one-key question, and
+// stays hidden on the suite's own menus.
+TEST_F(TerminalInTmux, TheCursorShowsAtThePromptAndAtOneKeyQuestions) {
+    SuiteInTmux suite("etapa0");
+    ASSERT_TRUE(suite.WaitForText("Elija una OPCIÓN")) << JoinLines(suite.tmux().Screen());
+    EXPECT_EQ(suite.tmux().Display("#{cursor_flag}"), "0");
+    suite.tmux().Keys({"5"});
+    ASSERT_TRUE(suite.WaitForText("C:\\>")) << JoinLines(suite.tmux().Screen());
+    EXPECT_TRUE(TmuxSession::WaitFor([&] {
+        return suite.tmux().Display("#{cursor_flag} #{cursor_x} #{cursor_y}") == "1 4 3";
+    })) << suite.tmux().Display("#{cursor_flag} #{cursor_x} #{cursor_y}");
+    suite.tmux().Type("md x");
+    suite.tmux().Keys({"Enter"});
+    suite.tmux().Type("cd x");
+    suite.tmux().Keys({"Enter"});
+    suite.tmux().Type("del *.*");
+    suite.tmux().Keys({"Enter"});
+    ASSERT_TRUE(suite.WaitForText("¿Está seguro (S/N)?")) << JoinLines(suite.tmux().Screen());
+    // Just after the question: "¿Está seguro (S/N)? " is 20 columns.
+    EXPECT_TRUE(TmuxSession::WaitFor([&] {
+        return suite.tmux().Display("#{cursor_flag} #{cursor_x}") == "1 20";
+    })) << suite.tmux().Display("#{cursor_flag} #{cursor_x} #{cursor_y}");
+    suite.tmux().Type("n");
+    suite.tmux().Type("exit");
+    suite.tmux().Keys({"Enter"});
+    ASSERT_TRUE(TmuxSession::WaitFor([&] {
+        auto lines = suite.tmux().Screen();
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("Elija una OPCIÓN") != std::string::npos;
+        });
+    })) << JoinLines(suite.tmux().Screen());
+    EXPECT_TRUE(
+        TmuxSession::WaitFor([&] { return suite.tmux().Display("#{cursor_flag}") == "0"; }));
+}
 
 TEST_F(TerminalInTmux, ATooSmallTerminalWaitsForARoomierOne) {
     SuiteInTmux suite("etapa-1", 70, 20);

@@ -112,9 +112,15 @@ void ScreenFrame::MarkPictureCellsOf(int text_row, int text_column,
 }
 
 // The 16-colour modes with their default colours show in the terminal's own 16 colours, so the
-// suite looks the way the person has set up their terminal.
+// suite looks the way the person has set up their terminal. All but the light grey: many
+// terminals draw their own grey nearly as white as their bright white, and DOS screens put
+// bright white on light grey (the editor's menu bar); where the terminal has more colours
+// it gets the VGA's grey.
 TermColour ScreenFrame::ColourOfValue(const ScreenView& view, uint8_t value) const {
-    if (view.mode->colours == 16 && view.default_palette) return OwnColourOfVga(value);
+    constexpr uint8_t kLightGrey = 7;
+    if (view.mode->colours == 16 && view.default_palette &&
+        (value != kLightGrey || depth_ == ColourDepth::Sixteen))
+        return OwnColourOfVga(value);
     return NearestColour(rgb_[value], depth_);
 }
 

@@ -1,5 +1,6 @@
 #include "console/backends/terminal/screen_writer.h"
 
+#include "console/backends/terminal/word_wrap.h"
 #include "cp850/cp850.h"
 
 namespace console::terminal {
@@ -127,18 +128,10 @@ void ScreenWriter::WriteTooSmall(const Layout& layout, int terminal_rows, int te
                                 std::to_string(terminal_columns) + "×" +
                                 std::to_string(terminal_rows) + ". Agrándelo para seguir.";
     out += "\x1b[0m\x1b[2J\x1b[?25l";
-    // Wrap by characters, not bytes: the message is UTF-8.
-    int row = 0, column = 0;
-    out += "\x1b[1;1H";
-    for (size_t pos = 0; pos < message.size() && row < terminal_rows;) {
-        const char32_t c = cp850::DecodeUtf8(message, pos);
-        if (column == terminal_columns) {
-            ++row;
-            column = 0;
-            out += "\x1b[" + std::to_string(row + 1) + ";1H";
-        }
-        AppendGlyph(out, c);
-        ++column;
+    const std::vector<std::u32string> lines = WrapWords(message, terminal_columns);
+    for (int row = 0; row < int(lines.size()) && row < terminal_rows; ++row) {
+        out += "\x1b[" + std::to_string(row + 1) + ";1H";
+        for (char32_t c : lines[size_t(row)]) AppendGlyph(out, c);
     }
     clear_needed_ = true;
     colours_known_ = false;
