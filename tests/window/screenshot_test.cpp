@@ -17,6 +17,42 @@ fs::path FreshFolder() {
     return pattern;
 }
 
+TEST(ScreenshotFolder, IsCampoMaxInTheXdgPicturesFolderElsePictures) {
+    const fs::path home = "/home/ana";
+    struct Case {
+        const char* user_dirs;
+        std::optional<fs::path> pictures;
+    };
+    const Case cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Imágenes\"\n", home / "Imágenes"},
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n"
+         "  XDG_PICTURES_DIR=\"/srv/fotos\"\n",
+         fs::path("/srv/fotos")},
+        {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"", home / "b"},  // last wins
+        {"XDG_PICTURES_DIR=\"$HOME\"\n", std::nullopt},                              // turned off
+        {"XDG_PICTURES_DIR=\"fotos\"\n", std::nullopt},  // neither $HOME/ nor absolute
+        {"XDG_PICTURES_DIR=\"$HOME/sin comillas\n", std::nullopt},
+        {"#XDG_PICTURES_DIR=\"$HOME/no\"\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PicturesDirIn(c.user_dirs, home), c.pictures) << c.user_dirs;
+
+    // Read from the configuration folder, with ~/Pictures where it names none.
+    fs::path folder = FreshFolder();
+    fs::create_directories(folder / "config");
+    EXPECT_EQ(ScreenshotFolder(folder.c_str(), (folder / "config").c_str()),
+              folder / "Pictures/CampoMAX");
+    std::ofstream(folder / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    EXPECT_EQ(ScreenshotFolder(folder.c_str(), (folder / "config").c_str()),
+              folder / "Bilder/CampoMAX");
+    fs::create_directories(folder / ".config");
+    std::ofstream(folder / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    EXPECT_EQ(ScreenshotFolder(folder.c_str(), nullptr), folder / "Fotos/CampoMAX");
+    EXPECT_EQ(ScreenshotFolder(nullptr, nullptr), std::nullopt);
+    fs::remove_all(folder);
+}
+
 TEST(FreeScreenshotName, TakesTheFirstNumberNotInUse) {
     fs::path folder = FreshFolder();
     EXPECT_EQ(FreeScreenshotName(folder), folder / "campomax-001.png");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -162,8 +163,13 @@ TEST_F(WindowDesktopTest, ThePresentationRunsInTheWindowAndStartsTheMainMenu) {
 }
 
 TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
-    auto program =
-        StartProgram(TestProgram("window-probe"), {{"CAMPO_WINDOW_PLACE", "0,0,1280,960,0"}});
+    // The person's pictures folder, as xdg-user-dirs names it (HOME is the work folder).
+    fs::create_directories(work_ / "config");
+    std::ofstream(work_ / "config/user-dirs.dirs")
+        << "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\nXDG_PICTURES_DIR=\"$HOME/Imagenes\"\n";
+    auto program = StartProgram(TestProgram("window-probe"),
+                                {{"CAMPO_WINDOW_PLACE", "0,0,1280,960,0"},
+                                 {"XDG_CONFIG_HOME", (work_ / "config").string()}});
     Window window = session_->WaitForWindow(kTitle, seconds(10));
     ASSERT_NE(window, 0u) << program->Stderr();
     ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "Nombre:", seconds(10)).empty());
@@ -203,7 +209,7 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     EXPECT_EQ(WaitUntilWindowShows(window, greeting), 0);
 
     Type(window, {"key", "ctrl+F5"});
-    fs::path shot = work_ / "campomax-001.png";
+    fs::path shot = work_ / "Imagenes/CampoMAX/campomax-001.png";
     // The message comes once the file is written and closed.
     const std::string message = "Captura de pantalla guardada en " + shot.string() + "\n";
     auto give_up = std::chrono::steady_clock::now() + seconds(10);
@@ -216,6 +222,11 @@ TEST_F(WindowDesktopTest, TypedLineScreenshotAndStretchedMode13) {
     EXPECT_EQ(saved.width, 1280);
     EXPECT_EQ(saved.height, 960);
     EXPECT_TRUE(saved.rgb == shown.rgb) << "the screenshot differs from the window";
+    // The title says it was taken, for a moment.
+    EXPECT_EQ(session_->WaitForWindow(std::string(kTitle) + " - captura guardada: campomax-001.png",
+                                      seconds(2)),
+              window);
+    EXPECT_EQ(session_->WaitForWindow(kTitle, seconds(6)), window);
 
     Type(window, {"key", "Escape"});
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);

@@ -2,10 +2,53 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace console::window {
+
+std::optional<std::filesystem::path> PicturesDirIn(std::string_view user_dirs,
+                                                   const std::filesystem::path& home) {
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    std::optional<std::filesystem::path> found;
+    while (!user_dirs.empty()) {
+        const size_t end = std::min(user_dirs.find('\n'), user_dirs.size());
+        std::string_view line = user_dirs.substr(0, end);
+        user_dirs.remove_prefix(std::min(end + 1, user_dirs.size()));
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (!line.starts_with(kKey)) continue;
+        line.remove_prefix(kKey.size());
+        const size_t quote = line.find('"');
+        if (quote == std::string_view::npos) continue;
+        std::string_view value = line.substr(0, quote);
+        // Like a shell assignment, the last line wins.
+        // Set to the home folder itself, the folder is turned off.
+        if (value == "$HOME" || value == "$HOME/")
+            found.reset();
+        else if (value.starts_with("$HOME/"))
+            found = home / std::string(value.substr(6));
+        else if (value.starts_with('/'))
+            found = std::filesystem::path(std::string(value));
+    }
+    return found;
+}
+
+std::optional<std::filesystem::path> ScreenshotFolder(const char* home, const char* config_home) {
+    if (home == nullptr || *home == '\0') return std::nullopt;
+    const std::filesystem::path config = config_home && *config_home == '/'
+                                             ? std::filesystem::path(config_home)
+                                             : std::filesystem::path(home) / ".config";
+    std::ifstream in(config / "user-dirs.dirs");
+    const std::string user_dirs((std::istreambuf_iterator<char>(in)), {});
+    const std::filesystem::path pictures =
+        PicturesDirIn(user_dirs, home).value_or(std::filesystem::path(home) / "Pictures");
+    return pictures / "CampoMAX";
+}
 
 std::optional<std::filesystem::path> FreeScreenshotName(const std::filesystem::path& folder) {
     for (int n = 1; n <= 999; ++n) {

@@ -31,6 +31,7 @@ using window::KeyAction;
 
 // A VGA text cursor blinks at a sixteenth of the 70 Hz refresh: 8 frames lit, 8 dark.
 constexpr double kBlinkHalfPeriodSeconds = 8.0 / 70.0;
+constexpr double kTitleNoteSeconds = 3;
 
 class WindowBackend final : public Backend {
 public:
@@ -76,6 +77,7 @@ public:
             if (now >= deadline) return WaitOutcome::Timeout;
             double until = deadline;
             if (cursor_visible_ && focused_) until = std::min(until, NextBlinkChange(now));
+            until = std::min(until, title_note_until_);
             WaitForEvents(until, sink);
         }
     }
@@ -94,6 +96,7 @@ public:
     void Beep() override { beeper_.Beep(); }
 
     void Leave(LeaveKind kind) override {
+        if (title_note_until_ != kNoDeadline) surface_->SetTitleNote("");
         if (kind == LeaveKind::Chain) {
             // The next program opens its window where this one is; this one stays as it is
             // until exec replaces it, so nothing flashes in between.
@@ -114,7 +117,29 @@ private:
         return int(std::floor(now / kBlinkHalfPeriodSeconds)) % 2 == 0;
     }
 
+    // A free name in the screenshot folder, made if it isn't there; null (and why, on stderr)
+    // when there is none.
+    static std::optional<std::filesystem::path> NewScreenshotFile() {
+        std::optional<std::filesystem::path> folder =
+            window::ScreenshotFolder(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+        std::error_code error;
+        if (folder) std::filesystem::create_directories(*folder, error);
+        std::optional<std::filesystem::path> file;
+        if (folder && !error) file = window::FreeScreenshotName(*folder);
+        if (!file)
+            std::fprintf(stderr, "No se puede guardar la captura de pantalla en %s\n",
+                         folder ? folder->c_str() : "la carpeta de imágenes");
+        return file;
+    }
+
+    void EndTitleNoteIfDue() {
+        if (title_note_until_ == kNoDeadline || Now() < title_note_until_) return;
+        surface_->SetTitleNote("");
+        title_note_until_ = kNoDeadline;
+    }
+
     void DrawIfNeeded() {
+        EndTitleNoteIfDue();
         // Away from the keyboard's focus the cursor stands still, lit, as a terminal's does:
         // the person sees where typing goes on coming back, and nothing is drawn meanwhile.
         const bool lit = cursor_visible_ && (!focused_ || CursorLit(Now()));
@@ -126,14 +151,13 @@ private:
         std::optional<std::filesystem::path> screenshot;
         if (screenshot_requested_) {
             screenshot_requested_ = false;
-            std::error_code error;
-            std::filesystem::path folder = std::filesystem::current_path(error);
-            if (!error) screenshot = window::FreeScreenshotName(folder);
-            if (!screenshot)
-                std::fprintf(stderr,
-                             "No se puede guardar la captura de pantalla en la carpeta actual\n");
+            screenshot = NewScreenshotFile();
         }
-        surface_->Draw(cursor, screenshot ? &*screenshot : nullptr);
+        if (surface_->Draw(cursor, screenshot ? &*screenshot : nullptr)) {
+            // The title says so for a moment: the person pressed a key and saw nothing else.
+            surface_->SetTitleNote("captura guardada: " + screenshot->filename().string());
+            title_note_until_ = Now() + kTitleNoteSeconds;
+        }
         window::ReleasePreviousWindow(previous_window_);  // this window covers it now
         needs_drawing_ = false;
         cursor_drawn_lit_ = lit;
@@ -254,6 +278,7 @@ private:
     uint16_t last_key_down_mod_ = KMOD_NONE;  // the text event of a key comes after its key-down
     uint32_t cursor_colour_ = 0xFFAAAAAAu;
     double last_frame_end_ = 0;
+    double title_note_until_ = kNoDeadline;
     int previous_window_;  // the chaining program's display connection, until the first draw
 };
 

@@ -118,7 +118,12 @@ SDL_Texture* WindowSurface::ComposedWindow(int width, int height, const Rect& pi
     return composed_;
 }
 
-void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* screenshot) {
+void WindowSurface::SetTitleNote(const std::string& note) {
+    SDL_SetWindowTitle(window_,
+                       note.empty() ? kTitle : (std::string(kTitle) + " - " + note).c_str());
+}
+
+bool WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* screenshot) {
     if (!shown_) {
         SDL_ShowWindow(window_);
         shown_ = true;
@@ -148,8 +153,9 @@ void WindowSurface::Draw(const CursorMark& cursor, const std::filesystem::path* 
                                Uint8(cursor.argb), 255);
         SDL_RenderFillRect(renderer_, &r);
     }
-    if (screenshot) SaveScreenshot(picture, *screenshot);
+    const bool saved = screenshot && SaveScreenshot(picture, *screenshot);
     SDL_RenderPresent(renderer_);
+    return saved;
 }
 
 void WindowSurface::NoteMoved(int x, int y) {
@@ -164,7 +170,7 @@ void WindowSurface::NoteMoved(int x, int y) {
     placement_shift_y_ = y - requested_y_;
 }
 
-void WindowSurface::SaveScreenshot(const Rect& picture, const std::filesystem::path& file) {
+bool WindowSurface::SaveScreenshot(const Rect& picture, const std::filesystem::path& file) {
     std::vector<uint32_t> pixels(size_t(std::max(picture.width, 0)) *
                                  size_t(std::max(picture.height, 0)));
     SDL_Rect area{picture.x, picture.y, picture.width, picture.height};
@@ -177,6 +183,7 @@ void WindowSurface::SaveScreenshot(const Rect& picture, const std::filesystem::p
     } else {
         std::fprintf(stderr, "No se puede guardar la captura de pantalla en %s\n", file.c_str());
     }
+    return saved;
 }
 
 bool WindowSurface::IsFullScreen() const {

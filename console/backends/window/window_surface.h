@@ -32,8 +32,11 @@ public:
     // The renderer lost what it drew off screen (it may, when the device is reset).
     void ForgetPrescaledPicture() { prescaled_stale_ = composed_stale_ = true; }
     // Draws the picture and the cursor and shows them at the next refresh; first saves the
-    // picture as shown into `screenshot` when given. The window appears at its first draw.
-    void Draw(const CursorMark& cursor, const std::filesystem::path* screenshot);
+    // picture as shown into `screenshot` when given, and says whether that worked. The window
+    // appears at its first draw.
+    bool Draw(const CursorMark& cursor, const std::filesystem::path* screenshot);
+    // A few words after the window's title (empty: the title alone).
+    void SetTitleNote(const std::string& note);
     void ToggleFullScreen();
     SDL_Window* sdl_window() const { return window_; }
     // The window was moved to (x, y), by the window manager placing it or by the person.
@@ -47,7 +50,7 @@ private:
     SDL_Texture* PictureTexture(const Rect& picture);
     // The whole window's picture, black around the frame, or null if it can't be kept.
     SDL_Texture* ComposedWindow(int width, int height, const Rect& picture);
-    void SaveScreenshot(const Rect& picture, const std::filesystem::path& file);
+    bool SaveScreenshot(const Rect& picture, const std::filesystem::path& file);
     bool IsFullScreen() const;
 
     SDL_Window* window_;
