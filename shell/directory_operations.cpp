@@ -19,14 +19,25 @@ CommandLines CreateLines(const OperationAnswers& a) {
     return {"Creando el directorio " + UpperCase(path) + "...", "md " + path};
 }
 
-// The destination is the first two characters of the old path as typed (the drive, when it
-// starts with one), a backslash and the new name: C:\OBRAS\VIEJO and NUEVO give C:\NUEVO, in
-// the root of the drive. A shorter old path gives what it has.
+// The new name in the folder that holds the old path, so that the directory is renamed where
+// it is: C:\OBRAS\VIEJO gives C:\OBRAS\NUEVO, C:\VIEJO gives C:\NUEVO, C:VIEJO gives C:NUEVO
+// (the drive's current directory) and a bare VIEJO gives NUEVO. A backslash at the end of the
+// old path names the same directory.
+std::string BesideOldPath(std::string_view old_path, std::string_view new_name) {
+    std::string_view path = old_path;
+    while (path.size() > 1 && path.back() == '\\') path.remove_suffix(1);
+    const size_t backslash = path.rfind('\\');
+    if (backslash != std::string_view::npos)
+        return std::string(path.substr(0, backslash)) + "\\" + std::string(new_name);
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    return std::string(path.substr(0, drive ? 2 : 0)) + std::string(new_name);
+}
+
 CommandLines RenameLines(const OperationAnswers& a) {
     const std::string& old_path = a.answer[0];
     const std::string& new_name = a.answer[1];
     return {"Cambiando nombre de " + UpperCase(old_path) + " a " + UpperCase(new_name) + "...",
-            "move " + old_path + " " + old_path.substr(0, 2) + "\\" + new_name};
+            "move " + old_path + " " + BesideOldPath(old_path, new_name)};
 }
 
 // No switch: whatever deltree asks is answered on the command screen.

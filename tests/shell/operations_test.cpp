@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/shell/shell_run.h"
 
 namespace {
@@ -28,10 +31,20 @@ const OperationCase kOperations[] = {
     {"21c:\\obras\na", "Mostrando el directorio C:\\OBRAS...", "dir c:\\obras/w"},
     {"21c:\\obras\nP", "Mostrando el directorio C:\\OBRAS...", "dir c:\\obras/p"},
     {"22nuevo\n", "Creando el directorio NUEVO...", "md nuevo"},
+    // A directory is renamed in the folder that holds it.
     {"23C:\\OBRAS\\VIEJO\nNUEVO\n", "Cambiando nombre de C:\\OBRAS\\VIEJO a NUEVO...",
-     "move C:\\OBRAS\\VIEJO C:\\NUEVO"},
+     "move C:\\OBRAS\\VIEJO C:\\OBRAS\\NUEVO"},
     {"23OBRAS\\VIEJO\nNUEVO\n", "Cambiando nombre de OBRAS\\VIEJO a NUEVO...",
-     "move OBRAS\\VIEJO OB\\NUEVO"},
+     "move OBRAS\\VIEJO OBRAS\\NUEVO"},
+    {"23c:\\obras\\2024\\viejo\nnuevo\n", "Cambiando nombre de C:\\OBRAS\\2024\\VIEJO a NUEVO...",
+     "move c:\\obras\\2024\\viejo c:\\obras\\2024\\nuevo"},
+    {"23C:\\VIEJO\nNUEVO\n", "Cambiando nombre de C:\\VIEJO a NUEVO...",
+     "move C:\\VIEJO C:\\NUEVO"},
+    {"23\\VIEJO\nNUEVO\n", "Cambiando nombre de \\VIEJO a NUEVO...", "move \\VIEJO \\NUEVO"},
+    {"23VIEJO\nNUEVO\n", "Cambiando nombre de VIEJO a NUEVO...", "move VIEJO NUEVO"},
+    {"23C:VIEJO\nNUEVO\n", "Cambiando nombre de C:VIEJO a NUEVO...", "move C:VIEJO C:NUEVO"},
+    {"23C:\\OBRAS\\VIEJO\\\nNUEVO\n", "Cambiando nombre de C:\\OBRAS\\VIEJO\\ a NUEVO...",
+     "move C:\\OBRAS\\VIEJO\\ C:\\OBRAS\\NUEVO"},
     {"24c:\\viejo\n", "Eliminando C:\\VIEJO...", "deltree c:\\viejo"},
     // Disks.
     {"31a:\nN", "Formateando el disco en A:...", "format a:"},
@@ -45,7 +58,7 @@ const OperationCase kOperations[] = {
      "date 25-diciembre-1999"},
     // Empty answers keep the blanks around them.
     {"11\n\n", "Copiando de  a ...", "copy  "},
-    {"23\nNUEVO\n", "Cambiando nombre de  a NUEVO...", "move  \\NUEVO"},
+    {"23\nNUEVO\n", "Cambiando nombre de  a NUEVO...", "move  NUEVO"},
     {"21\nn", "Mostrando el directorio ...", "dir "},
     {"21\np", "Mostrando el directorio ...", "dir /p"},
     {"22\n", "Creando el directorio ...", "md "},
@@ -67,6 +80,23 @@ TEST(ShellOperations, EachBuildsItsEchoLineAndCommandLine) {
         EXPECT_EQ(TrimRight(screen->text[3]), "");
         EXPECT_EQ(screen->ForegroundAt(3, 1), 'c');
     }
+}
+
+// The rename really happens, in the folder that holds the directory, with what is inside it.
+TEST(ShellOperations, RenamingANestedDirectoryKeepsItInItsFolder) {
+    namespace fs = std::filesystem;
+    testing_support::RunOptions options;
+    options.program = "etapa0";
+    options.drive_c = testing_support::CopyReadyDriveC();
+    fs::create_directories(options.drive_c / "OBRAS/VIEJO");
+    std::ofstream(options.drive_c / "OBRAS/VIEJO/PLANO.DAT") << "curvas";
+    options.key_script = "23c:\\obras\\viejo\nNUEVO\n";
+    RunResult run = RunShell(options);
+    EXPECT_EQ(OperationCommands(run),
+              std::vector<std::string>{"move c:\\obras\\viejo c:\\obras\\NUEVO"});
+    EXPECT_TRUE(fs::exists(options.drive_c / "OBRAS/NUEVO/PLANO.DAT"));
+    EXPECT_FALSE(fs::exists(options.drive_c / "OBRAS/VIEJO"));
+    EXPECT_FALSE(fs::exists(options.drive_c / "NUEVO"));
 }
 
 TEST(ShellOperations, TheCommandScreenHeaderAndItsClosingLine) {
