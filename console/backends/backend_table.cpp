@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "console/backends/backend_modules.h"
@@ -33,7 +34,16 @@ BackendStart StartTerminal() {
     return {nullptr, "se compiló sin el terminal"};
 }
 
-BackendStart StartHeadless() { return {MakeHeadlessBackend(), {}}; }
+BackendStart StartHeadless() {
+    // Taken for want of a screen while someone types at a terminal whose output goes elsewhere
+    // (a pipe, a file): they would wait for a screen that never comes. One line says why.
+    if (!Named("CAMPO_DISPLAY") && isatty(STDIN_FILENO))
+        std::fputs("CAMPO_DISPLAY: sin ventana y con la salida fuera del terminal, sigue sin "
+                   "pantalla (headless), con las teclas de la entrada estándar; "
+                   "CAMPO_DISPLAY=headless lo elige sin este aviso\n",
+                   stderr);
+    return {MakeHeadlessBackend(), {}};
+}
 
 constexpr BackendRow kBackends[] = {
     {"window", StartWindow, HasDisplay},

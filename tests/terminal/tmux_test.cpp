@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "console/program_file.h"
 #include "tests/support/headless_run.h"
@@ -271,6 +272,36 @@ TEST_F(TerminalInTmux, TheCursorShowsAtThePromptAndAtOneKeyQuestions) {
     })) << JoinLines(suite.tmux().Screen());
     EXPECT_TRUE(
         TmuxSession::WaitFor([&] { return suite.tmux().Display("#{cursor_flag}") == "0"; }));
+}
+
+// Output piped away from the terminal the keys are typed at: the program goes on headless and
+// says so, with the setting that chooses it on purpose; a key script piped in says nothing.
+TEST_F(TerminalInTmux, HeadlessByAccidentSaysSoInOneLine) {
+    namespace fs = std::filesystem;
+    TmuxSession tmux(80, 25);
+    const fs::path program = testing_support::BuildDir() / "bin/etapa-1";
+    const fs::path drive = testing_support::CopyReadyDriveC();
+    const fs::path err = tmux.folder() / "err", piped_err = tmux.folder() / "piped-err";
+    const fs::path done = tmux.folder() / "done";
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY -u CAMPO_DISPLAY CAMPO_DRIVE_C=" +
+                            terminal_test::ShellQuote(drive.string()) + " " +
+                            terminal_test::ShellQuote(program.string());
+    tmux.Start(run + " 2>" + terminal_test::ShellQuote(err.string()) + " | cat >/dev/null; " +
+               "echo x | " + run + " 2>" + terminal_test::ShellQuote(piped_err.string()) +
+               " >/dev/null; touch " + terminal_test::ShellQuote(done.string()) + "; sleep 30");
+    ASSERT_TRUE(TmuxSession::WaitFor([&] {
+        std::ifstream in(err);
+        return std::string((std::istreambuf_iterator<char>(in)), {}).find('\n') !=
+               std::string::npos;
+    }));
+    tmux.Keys({"C-d"});  // the end of the typed key script
+    ASSERT_TRUE(TmuxSession::WaitFor([&] { return fs::exists(done); }));
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("headless"), std::string::npos) << said;
+    EXPECT_NE(said.find("CAMPO_DISPLAY=headless"), std::string::npos) << said;
+    EXPECT_EQ(fs::file_size(piped_err), 0u);
 }
 
 TEST_F(TerminalInTmux, ATooSmallTerminalWaitsForARoomierOne) {
