@@ -1,6 +1,10 @@
 # Front door: `make run` and `make test`. Both set up what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ON turns compiler warnings into errors (CI sets it).
+WERROR ?= OFF
+# The build's own makes say nothing of the folders they enter.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build run test test-sanitize test-threads fuzz bench glyphs format deb clean
 
@@ -10,7 +14,7 @@ setup:
 	@tools/setup-deps.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAMPO_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -19,17 +23,17 @@ run: build
 	@$(BUILD)/bin/campo
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)
 
 test-sanitize: setup
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAMPO_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAMPO_SANITIZE=ON -DCAMPO_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
-	@ctest --test-dir build-sanitize --output-on-failure --timeout 600 -j $(JOBS)
+	@cd build-sanitize && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 # The interpreter is the one part that runs threads (dir /s scans folders ahead); its tests
 # run again under ThreadSanitizer.
 test-threads: setup
-	@cmake -S . -B build-threads -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAMPO_SANITIZE_THREADS=ON -DCAMPO_WITH_WINDOW=OFF >/dev/null
+	@cmake -S . -B build-threads -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAMPO_SANITIZE_THREADS=ON -DCAMPO_WITH_WINDOW=OFF -DCAMPO_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-threads -j $(JOBS) --target dos_tests
 	@build-threads/tests/dos_tests --gtest_brief=1
 

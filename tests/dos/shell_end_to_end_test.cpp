@@ -110,11 +110,13 @@ TEST_F(ShellEndToEnd, DirectoryOperations) {
     EXPECT_TRUE(Shows(run, "[VIEJO]"));
     Shell("22c:\\obras\\nueva\nx");
     EXPECT_TRUE(fs::is_directory(drive_c_ / "OBRAS/NUEVA"));
-    // Rename builds "move C:\OBRAS\VIEJO C:\NUEVO": a folder is only renamed in its place.
+    // Rename builds "move C:\OBRAS\VIEJO C:\OBRAS\NUEVO": the folder keeps its place and what
+    // it holds.
     run = Shell("23C:\\OBRAS\\VIEJO\nNUEVO\nx");
-    EXPECT_TRUE(Has("OBRAS/VIEJO/A.TXT"));
+    EXPECT_TRUE(Has("OBRAS/NUEVO/A.TXT")) << run.capture_dir;
+    EXPECT_FALSE(Has("OBRAS/VIEJO"));
     EXPECT_FALSE(Has("NUEVO"));
-    EXPECT_TRUE(Shows(run, "solo puede cambiar de nombre en su mismo lugar"));
+    EXPECT_TRUE(Shows(run, "C:\\OBRAS\\VIEJO => C:\\OBRAS\\NUEVO [ok]")) << run.capture_dir;
     Shell("24c:\\obras\nsx");
     EXPECT_FALSE(Has("OBRAS"));
     EXPECT_TRUE(Has("LEEME.TXT"));

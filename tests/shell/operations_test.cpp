@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "tests/shell/shell_run.h"
 
 namespace {
@@ -80,23 +77,6 @@ TEST(ShellOperations, EachBuildsItsEchoLineAndCommandLine) {
         EXPECT_EQ(TrimRight(screen->text[3]), "");
         EXPECT_EQ(screen->ForegroundAt(3, 1), 'c');
     }
-}
-
-// The rename really happens, in the folder that holds the directory, with what is inside it.
-TEST(ShellOperations, RenamingANestedDirectoryKeepsItInItsFolder) {
-    namespace fs = std::filesystem;
-    testing_support::RunOptions options;
-    options.program = "etapa0";
-    options.drive_c = testing_support::CopyReadyDriveC();
-    fs::create_directories(options.drive_c / "OBRAS/VIEJO");
-    std::ofstream(options.drive_c / "OBRAS/VIEJO/PLANO.DAT") << "curvas";
-    options.key_script = "23c:\\obras\\viejo\nNUEVO\n";
-    RunResult run = RunShell(options);
-    EXPECT_EQ(OperationCommands(run),
-              std::vector<std::string>{"move c:\\obras\\viejo c:\\obras\\NUEVO"});
-    EXPECT_TRUE(fs::exists(options.drive_c / "OBRAS/NUEVO/PLANO.DAT"));
-    EXPECT_FALSE(fs::exists(options.drive_c / "OBRAS/VIEJO"));
-    EXPECT_FALSE(fs::exists(options.drive_c / "NUEVO"));
 }
 
 TEST(ShellOperations, TheCommandScreenHeaderAndItsClosingLine) {

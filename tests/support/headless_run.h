@@ -38,11 +38,12 @@ struct RunResult {
     const Snapshot& LastSnapshot() const { return snapshots.back(); }
 };
 
+// Every member has a default, so that a designated initializer may leave any out.
 struct RunOptions {
-    std::string program;                             // "etapa-1", looked up in build/bin
-    std::string key_script;                          // what goes to standard input
-    std::filesystem::path drive_c;                   // empty: a fresh copy of build/drive-c
-    std::map<std::string, std::string> environment;  // extra variables (CAMPO_CLOCK …)
+    std::string program = {};                             // "etapa-1", looked up in build/bin
+    std::string key_script = {};                          // what goes to standard input
+    std::filesystem::path drive_c = {};                   // empty: a fresh copy of build/drive-c
+    std::map<std::string, std::string> environment = {};  // extra variables (CAMPO_CLOCK …)
 };
 
 // Runs the program to its end and reads its capture. The drive C copy and the capture live in

@@ -21,7 +21,7 @@ struct ColourClues {
     // Inside tmux, whether the terminal that tmux draws on takes 24-bit colours; empty outside
     // tmux or without an answer. It outweighs COLORTERM, which a tmux pane inherits from
     // wherever the tmux server was started.
-    std::optional<bool> tmux_client_rgb;
+    std::optional<bool> tmux_client_rgb = std::nullopt;
 };
 
 ColourDepth DetectColourDepth(const ColourClues& clues);
