@@ -58,9 +58,10 @@ double HueDifference(Oklab x, Oklab y) {
     return d > 180 ? 360 - d : d;
 }
 
-// A colour a person sees as coloured, not grey (an Oklab chroma from 0.06 on: a dull olive),
-// and one that reads as grey (below 0.025: xterm's greys are 0).
-constexpr float kColourful = 0.06f, kGreyish = 0.025f;
+// A colour a person sees as coloured, not grey (an Oklab chroma from 0.06 on: a dull olive;
+// from 0.09 a plain brown, red or blue), and one that reads as grey (below 0.025: xterm's greys
+// are 0). The 16 colours have no dull ones, so only the plain colours must keep one there.
+constexpr float kColourful = 0.06f, kPlainColour = 0.09f, kGreyish = 0.025f;
 
 TEST(PictureColours, ColourfulEntriesKeepTheirHueIn256AndStayColouredIn16) {
     const std::vector<Rgb8> colours = PictureColours();
@@ -74,9 +75,12 @@ TEST(PictureColours, ColourfulEntriesKeepTheirHueIn256AndStayColouredIn16) {
                           << int(rgb.red) << "," << int(rgb.green) << "," << int(rgb.blue);
         const Oklab in_256 = ToOklab(Shown(NearestColour(rgb, ColourDepth::Indexed256)));
         EXPECT_GE(Chroma(in_256), kGreyish) << name << " turns grey in 256 colours";
-        EXPECT_LE(HueDifference(wanted, in_256), 45) << name << " changes hue in 256 colours";
+        EXPECT_LE(HueDifference(wanted, in_256), 30) << name << " changes hue in 256 colours";
         const Oklab in_16 = ToOklab(Shown(NearestColour(rgb, ColourDepth::Sixteen)));
-        EXPECT_GE(Chroma(in_16), kGreyish) << name << " turns grey in 16 colours";
+        if (Chroma(wanted) >= kPlainColour) {
+            EXPECT_GE(Chroma(in_16), kGreyish) << name << " turns grey in 16 colours";
+            EXPECT_LE(HueDifference(wanted, in_16), 45) << name << " changes hue in 16 colours";
+        }
     }
     EXPECT_GT(colourful, 40);  // the picture is a coloured one
 }

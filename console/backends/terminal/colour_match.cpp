@@ -22,10 +22,13 @@ float Linear(uint8_t component) {
 }
 
 // Weights of the parts of the distance against lightness: a change of hue, and chroma lost
-// (on top of its share as a chroma difference). Tried on the picture's own colour table, these
-// keep every colourful entry colourful in xterm's 256 colours, within 30° of its hue.
+// beyond a little (on top of its share as a chroma difference), so that a colour only just
+// off grey may go to a grey of the same lightness but a clearly coloured one keeps a colour.
+// Tried on the presentation's picture, these keep each of its colourful entries within 30° of
+// its hue in xterm's 256 colours, and its dull darks as greys rather than dark reds.
 constexpr float kHueWeight = 4;
 constexpr float kChromaLossWeight = 32;
+constexpr float kChromaThatMayGo = 0.03f;
 
 }  // namespace
 
@@ -51,7 +54,7 @@ size_t NearestPerceived(Oklab wanted, std::span<const Oklab> table) {
         const float dl = wanted.lightness - c.lightness, da = wanted.a - c.a, db = wanted.b - c.b;
         const float dc = wanted_chroma - Chroma(c);
         const float hue_squared = std::max(0.0f, da * da + db * db - dc * dc);
-        const float lost = std::max(0.0f, dc);
+        const float lost = std::max(0.0f, dc - kChromaThatMayGo);
         const float distance =
             dl * dl + dc * dc + kHueWeight * hue_squared + kChromaLossWeight * lost * lost;
         if (distance < best_distance) {
