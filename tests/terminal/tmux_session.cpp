@@ -112,6 +112,17 @@ std::vector<std::string> TmuxSession::Screen(bool escapes) {
     return lines;
 }
 
+bool TmuxSession::AttachClient(const std::string& term, const std::string& features) {
+    // The pane keeps its size whatever the client's pseudo-terminal has.
+    Tmux({"set", "-g", "window-size", "manual"});
+    if (!features.empty()) Tmux({"set", "-as", "terminal-features", "," + term + ":" + features});
+    const std::string attach = "tmux -S " + ShellQuote(socket_.string()) + " attach -t t";
+    RunCommand({"sh", "-c",
+                "TERM=" + ShellQuote(term) + " script -qfc " + ShellQuote(attach) +
+                    " /dev/null </dev/null >/dev/null 2>&1 &"});
+    return WaitFor([&] { return Display("#{session_attached}") == "1"; }, 5);
+}
+
 std::string TmuxSession::Display(const std::string& format) {
     std::string text = Tmux({"display-message", "-p", "-t", "t", format});
     while (!text.empty() && text.back() == '\n') text.pop_back();

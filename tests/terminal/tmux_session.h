@@ -37,6 +37,10 @@ public:
     std::vector<std::string> Screen(bool escapes = false);
     // A tmux format of the pane ("#{cursor_flag}").
     std::string Display(const std::string& format);
+    // Attaches a client, as a person's terminal of type `term` (in a pseudo-terminal of
+    // script(1)), to which tmux grants `features` ("RGB"; empty: what tmux itself finds);
+    // false when no client is attached after a few seconds. It detaches when the server ends.
+    bool AttachClient(const std::string& term, const std::string& features);
 
     // Polls until `condition` holds or `seconds` pass; says whether it held.
     static bool WaitFor(const std::function<bool()>& condition, double seconds = 10);

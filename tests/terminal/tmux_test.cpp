@@ -304,6 +304,34 @@ TEST_F(TerminalInTmux, HeadlessByAccidentSaysSoInOneLine) {
     EXPECT_EQ(fs::file_size(piped_err), 0u);
 }
 
+// Inside tmux, the picture goes out in 24-bit colours only when the terminal around tmux takes
+// them, as tmux says; otherwise in the 256 colours, which tmux passes on as they are.
+TEST_F(TerminalInTmux, ThePictureIsInTrueColourWhereTheTerminalAroundTmuxHasIt) {
+    namespace fs = std::filesystem;
+    for (const std::string features : {"RGB", ""}) {
+        SCOPED_TRACE("features: " + features);
+        TmuxSession tmux(100, 30);
+        const fs::path drive = testing_support::CopyReadyDriveC();
+        const fs::path go = tmux.folder() / "go";
+        tmux.Start("while [ ! -e " + terminal_test::ShellQuote(go.string()) +
+                   " ]; do sleep 0.05; done; env -u COLORTERM TERM=tmux-256color CAMPO_DRIVE_C=" +
+                   terminal_test::ShellQuote(drive.string()) + " " +
+                   terminal_test::ShellQuote((testing_support::BuildDir() / "bin/campo").string()));
+        ASSERT_TRUE(tmux.AttachClient("xterm-256color", features)) << "script(1) is missing?";
+        std::ofstream{go};
+        const std::string wanted = features.empty() ? "48;5;" : "48;2;";
+        const std::string unwanted = features.empty() ? "48;2;" : "48;5;";
+        std::string shown;
+        EXPECT_TRUE(TmuxSession::WaitFor(
+            [&] {
+                shown = terminal_test::JoinLines(tmux.Screen(true));
+                return shown.find(wanted) != std::string::npos;
+            },
+            15));
+        EXPECT_EQ(shown.find(unwanted), std::string::npos);
+    }
+}
+
 TEST_F(TerminalInTmux, ATooSmallTerminalWaitsForARoomierOne) {
     SuiteInTmux suite("etapa-1", 70, 20);
     ASSERT_TRUE(suite.WaitForText("demasiado pequeño")) << JoinLines(suite.tmux().Screen());
