@@ -191,7 +191,9 @@ TEST_F(OneNameTest, EachLineReachesTheEntryItNamesAndNoOther) {
         std::string printed = cp850::ToUtf8(Run(c.line));
         EXPECT_EQ(Drives(), expected) << printed;
         EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
-        if (c.not_printed) EXPECT_EQ(printed.find(c.not_printed), std::string::npos) << printed;
+        if (c.not_printed) {
+            EXPECT_EQ(printed.find(c.not_printed), std::string::npos) << printed;
+        }
         EXPECT_FALSE(terminal_.ran_out) << "asked more than was answered";
         for (size_t start = 0, end; (end = printed.find('\n', start)) != std::string::npos;
              start = end + 1)
