@@ -47,6 +47,11 @@ std::string ReadLine();  // echoes at the cursor, returns the line on Enter
 // The same with a template, as DOS's prompt keeps the last line: F1 or Right takes the
 // template's next character, F3 all of the rest of it.
 std::string ReadLine(std::string_view template_line);
+// The prompt's line, edited as with DOSKEY loaded: Left, Right, Home and End move in it, what
+// is typed overwrites until Ins switches to inserting, Del and Backspace delete, Esc clears it,
+// Up and Down (PgUp, PgDn) bring back the lines of `history`, oldest first, and F1 and F3
+// take from the last of them.
+std::string ReadCommandLine(std::span<const std::string> history);
 
 // A trap handler never returns to the interrupted step: the layer unwinds the program to its
 // fixed point and runs the handler there.

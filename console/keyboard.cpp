@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/line_editor.h"
 #include "console/machine.h"
 
 using console::EnterOperation;
@@ -16,17 +17,81 @@ std::string KeyText(KeyPress key) {
 
 bool ValidFunctionKey(int n) { return n >= 1 && n <= 12; }
 
-// Moves the text cursor back onto the cell of the character typed last.
-void StepBack(console::Screen& screen) {
-    int columns = screen.Mode().columns;
-    if (screen.column > columns) {
-        screen.column = columns;
-    } else if (screen.column > 1) {
-        --screen.column;
-    } else if (screen.row > 1) {
-        --screen.row;
-        screen.column = columns;
+// Where a line being typed stands on the screen: it starts at the cursor where typing began
+// and runs on over as many rows as it needs, scrolling the screen when it reaches the bottom.
+class LineOnScreen {
+public:
+    explicit LineOnScreen(console::Screen& screen)
+        : screen_(screen), row_(screen.row), column_(std::min(screen.column, Columns())) {
+        if (screen.column > Columns()) {  // a prompt that filled its row: the line goes below
+            screen.NewLine();
+            row_ = screen.row;
+            column_ = 1;
+        }
     }
+
+    // Draws `line` where it differs from what is shown, and puts the cursor at `cursor`.
+    void Show(const std::string& line, size_t cursor) {
+        while (RowOf(std::max(line.size(), cursor)) > screen_.Mode().rows && row_ > 1) {
+            screen_.row = screen_.Mode().rows;
+            screen_.NewLine();
+            --row_;
+        }
+        for (size_t i = 0; i < std::max(line.size(), shown_); ++i) {
+            uint8_t c = i < line.size() ? uint8_t(line[i]) : ' ';
+            const console::Cell& now = screen_.CellAt(RowOf(i), ColumnOf(i));
+            if (now.has_text && now.character == c && now.foreground == screen_.foreground &&
+                now.background == screen_.background)
+                continue;
+            screen_.PutCell(RowOf(i), ColumnOf(i), c, screen_.foreground, screen_.background);
+        }
+        shown_ = line.size();
+        screen_.Locate(RowOf(cursor), ColumnOf(cursor));
+    }
+
+    // Leaves the cursor on the line below the one typed.
+    void Finish(const std::string& line) {
+        Show(line, line.size());
+        if (line.empty() || ColumnOf(line.size()) != 1) screen_.NewLine();
+    }
+
+private:
+    int Columns() const { return screen_.Mode().columns; }
+    int RowOf(size_t i) const { return row_ + int((size_t(column_) - 1 + i) / size_t(Columns())); }
+    int ColumnOf(size_t i) const { return int((size_t(column_) - 1 + i) % size_t(Columns())) + 1; }
+
+    console::Screen& screen_;
+    int row_, column_;
+    size_t shown_ = 0;
+};
+
+// Reads keys into the editor until Enter, drawing the line as it changes.
+std::string ReadEditedLine(console::LineEditor editor) {
+    Machine& m = EnterOperation();
+    console::Screen& screen = m.screen;
+    LineOnScreen shown(screen);
+    // The cursor shows while the line is typed, and then is as the program had it.
+    const bool cursor_was_visible = screen.cursor_visible;
+    screen.cursor_visible = true;
+    for (bool first = true;; first = false) {
+        KeyPress key = m.WaitForKey(first);
+        if (key.code == keys::kCtrlC && m.in_command > 0) {
+            // Ctrl+C at a command's prompt drops the line, as DOS does; the command sees the
+            // break request and stops.
+            m.break_requested = true;
+            shown.Show(editor.line(), editor.line().size());
+            screen.Print("^C");
+            screen.cursor_visible = cursor_was_visible;
+            screen.NewLine();
+            return {};
+        }
+        bool entered = editor.Apply(key);
+        shown.Show(editor.line(), editor.cursor());
+        if (entered) break;
+    }
+    screen.cursor_visible = cursor_was_visible;
+    shown.Finish(editor.line());
+    return editor.line();
 }
 
 }  // namespace
@@ -64,51 +129,13 @@ bool PollKeyPress(KeyPress& key) { return EnterOperation().PollForKey(key); }
 std::string ReadLine() { return ReadLine(std::string_view{}); }
 
 std::string ReadLine(std::string_view template_line) {
-    constexpr size_t kMaxLength = 255;
-    Machine& m = EnterOperation();
-    console::Screen& screen = m.screen;
-    std::string line;
-    // The cursor shows while the line is typed, and then is as the program had it.
-    const bool cursor_was_visible = screen.cursor_visible;
-    screen.cursor_visible = true;
-    for (bool first = true;; first = false) {
-        KeyPress key = m.WaitForKey(first);
-        if (key.code == keys::kCtrlC && m.in_command > 0) {
-            // Ctrl+C at a command's prompt drops the line, as DOS does; the command sees the
-            // break request and stops.
-            m.break_requested = true;
-            screen.Print("^C");
-            line.clear();
-            break;
-        }
-        if (key.IsExtended()) {
-            // What is typed replaces the template character for character, so the template
-            // goes on at the line's length.
-            size_t from = std::min(line.size(), template_line.size());
-            size_t left = template_line.size() - from;
-            bool one = key.scan == keys::kF1 || key.scan == keys::kRight;
-            size_t count = key.scan == keys::kF3 ? left : one ? std::min<size_t>(1, left) : 0;
-            count = std::min(count, kMaxLength - std::min(kMaxLength, line.size()));
-            if (count == 0) continue;
-            line.append(template_line.substr(from, count));
-            screen.Print(std::string_view(line).substr(line.size() - count));
-            continue;
-        }
-        if (key.code == keys::kEnter) break;
-        if (key.code == keys::kBackspace) {
-            if (line.empty()) continue;
-            line.pop_back();
-            StepBack(screen);
-            screen.PutCell(screen.row, screen.column, ' ', screen.foreground, screen.background);
-            continue;
-        }
-        if (key.code < 32 || line.size() >= kMaxLength) continue;
-        line += char(key.code);
-        screen.Print(std::string_view(&line.back(), 1));
-    }
-    screen.cursor_visible = cursor_was_visible;
-    screen.NewLine();
-    return line;
+    return ReadEditedLine(console::LineEditor(template_line, {}, console::LineEditing::Template));
+}
+
+std::string ReadCommandLine(std::span<const std::string> history) {
+    std::string_view template_line = history.empty() ? std::string_view{} : history.back();
+    return ReadEditedLine(
+        console::LineEditor(template_line, history, console::LineEditing::Recall));
 }
 
 void TrapKey(int function_key, TrapHandler handler) {

@@ -29,8 +29,8 @@ public:
         return key;
     }
     std::string ReadLine() override { return ::ReadLine(); }
-    std::string ReadCommandLine(std::string_view last_line) override {
-        return ::ReadLine(last_line);
+    std::string ReadCommandLine(std::span<const std::string> history) override {
+        return ::ReadCommandLine(history);
     }
     bool TakeBreakRequest() override { return ::TakeBreakRequest(); }
     int Rows() const override { return TextRows(); }

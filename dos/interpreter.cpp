@@ -15,7 +15,9 @@ void RunCommandLine(std::string_view command_line) {
         std::all_of(command_line.begin(), command_line.end(), [](char c) { return c == ' '; });
     if (prompt) {
         context.interactive = true;
-        RunPrompt(context);
+        // Kept while the program runs, as a resident line editor keeps it between prompts.
+        static CommandHistory history;
+        RunPrompt(context, history);
     } else {
         (void)RunLine(context, command_line);
     }

@@ -114,15 +114,21 @@ int RunLine(CommandContext& context, std::string_view line) {
     return result;
 }
 
-void RunPrompt(CommandContext& context) {
-    std::string last_line;
+void CommandHistory::Add(std::string_view line) {
+    if (line.find_first_not_of(' ') == std::string_view::npos) return;
+    if (!lines_.empty() && lines_.back() == line) return;
+    if (lines_.size() == kLongest) lines_.erase(lines_.begin());
+    lines_.emplace_back(line);
+}
+
+void RunPrompt(CommandContext& context, CommandHistory& history) {
     while (!context.exit_requested) {
         char drive = context.drives.CurrentDrive();
         std::string prompt = std::string(1, drive) + ":" +
                              drives::UpperDos(context.drives.CurrentDirectory(drive)) + ">";
         if (!context.echo_off) context.terminal.Write(prompt);
-        std::string line = context.terminal.ReadCommandLine(last_line);
-        if (!line.empty()) last_line = line;
+        std::string line = context.terminal.ReadCommandLine(history.lines());
+        history.Add(line);
         (void)RunLine(context, line);
         context.terminal.TakeBreakRequest();
         // A blank line sets each command's output off from the next prompt; an empty line and
@@ -130,6 +136,11 @@ void RunPrompt(CommandContext& context) {
         std::string verb = drives::UpperDos(ParseCommand(line).verb);
         if (!context.exit_requested && !verb.empty() && verb != "CLS") context.terminal.WriteLine();
     }
+}
+
+void RunPrompt(CommandContext& context) {
+    CommandHistory history;
+    RunPrompt(context, history);
 }
 
 }  // namespace dos

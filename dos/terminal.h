@@ -2,6 +2,7 @@
 // Where a command's output goes and its answers come from: the console for a real run, a
 // buffer for the left side of a pipe, a script in the tests.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,9 @@ public:
     virtual void Write(std::string_view text) = 0;
     virtual KeyPress ReadKey() = 0;
     virtual std::string ReadLine() = 0;
-    // The prompt's line, where F1 and F3 take from the line before as DOS's template.
-    virtual std::string ReadCommandLine(std::string_view last_line) { return ReadLine(); }
+    // The prompt's line: the arrows bring back the lines of `history` (oldest first), F1 and
+    // F3 take from the last of them as DOS's template.
+    virtual std::string ReadCommandLine(std::span<const std::string> history) { return ReadLine(); }
     // Ctrl+C or Ctrl+Break since the last call.
     virtual bool TakeBreakRequest() = 0;
     virtual int Rows() const = 0;

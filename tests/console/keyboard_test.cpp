@@ -201,3 +201,80 @@ TEST_F(KeyboardTest, ABreakRequestEndsAKeyWaitDuringACommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys at the prompt with a line editor loaded, as a DOS 6.22 user with DOSKEY knows them.
+TEST_F(KeyboardTest, ThePromptLineIsEditedAndRecalledAsWithDoskey) {
+    const std::vector<std::string> history = {"dir c:\\obras", "copy a.txt b.txt", "ver"};
+    struct Case {
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"{UP}\n", "ver"},
+        {"{UP}{UP}\n", "copy a.txt b.txt"},
+        {"{UP}{UP}{UP}{UP}{UP}\n", "dir c:\\obras"},  // the oldest stays
+        {"{UP}{UP}{DOWN}\n", "ver"},
+        {"{UP}{DOWN}\n", ""},  // past the newest: an empty line again
+        {"{PGUP}\n", "dir c:\\obras"},
+        {"{PGUP}{PGDN}\n", "ver"},
+        {"abc{ESC}de\n", "de"},
+        {"{UP}{UP}{ESC}\n", ""},
+        // Typing overwrites until Ins; Ins lasts for the line.
+        {"abc{LEFT}{LEFT}x\n", "axc"},
+        {"abc{LEFT}{LEFT}{INS}xy\n", "axybc"},
+        {"abc{HOME}z\n", "zbc"},
+        {"abc{HOME}{INS}z{END}d\n", "zabcd"},
+        {"abc{HOME}{DEL}\n", "bc"},
+        {"abc{END}{DEL}\n", "abc"},
+        {"abc{LEFT}{BKSP}\n", "ac"},
+        {"{HOME}{BKSP}{LEFT}{DEL}q\n", "q"},  // nothing to move over or delete
+        // Right goes on into the template at the end of the line, as F1.
+        {"ab{LEFT}{RIGHT}{RIGHT}\n", "abr"},
+        {"{F1}{F1}{F3}\n", "ver"},
+        {"{UP}{UP}{HOME}{F3}\n", "very a.txt b.txt"},  // F3 copies the template over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Start(c.keys);
+        SetScreenMode(9);
+        Locate(3, 5);
+        EXPECT_EQ(ReadCommandLine(history), c.expected);
+        // What is shown is the line entered, with nothing left over of longer lines.
+        std::string shown;
+        for (int column = 5; column <= 30; ++column)
+            shown += char(machine().screen.CellAt(3, column).character);
+        EXPECT_EQ(shown, (std::string(c.expected) + std::string(26, ' ')).substr(0, 26));
+        EXPECT_EQ(CursorRow(), 4);
+        EXPECT_EQ(CursorColumn(), 1);
+    }
+}
+
+TEST_F(KeyboardTest, AnEditedLineThatRunsPastTheLastRowScrollsAndStaysWhole) {
+    // A prompt at the bottom: the line wraps onto a new row and the screen scrolls under it;
+    // editing its start afterwards still draws where the line now is.
+    Start(std::string(90, 'a') + "{HOME}b{END}{LEFT}c\n");
+    SetScreenMode(9);
+    Locate(25, 71);
+    PrintText("C:\\>");
+    std::vector<std::string> history;
+    std::string expected = "b" + std::string(88, 'a') + "c";
+    EXPECT_EQ(ReadCommandLine(history), expected);
+    const console::Screen& screen = machine().screen;
+    // Three rows up: two for the line, one for the Enter after it.
+    EXPECT_EQ(screen.CellAt(22, 71).character, 'C');
+    EXPECT_EQ(screen.CellAt(22, 75).character, 'b');
+    EXPECT_EQ(screen.CellAt(23, 80).character, 'a');
+    EXPECT_EQ(screen.CellAt(24, 1).character, 'a');
+    EXPECT_EQ(screen.CellAt(24, 84 - 80).character, 'c');
+    EXPECT_EQ(CursorRow(), 25);
+}
+
+TEST_F(KeyboardTest, AProgramsTypedLineKeepsDosOwnKeys) {
+    // Without the prompt's line editor the arrows and Esc do nothing: a form's line is typed
+    // from the left as before.
+    Start("ab{LEFT}{HOME}{ESC}{DEL}c\n");
+    EXPECT_EQ(ReadLine(), "abc");
+}
+
+}  // namespace
