@@ -76,6 +76,11 @@ enum class WaitKind {
     Poll,   // a poll that found the buffer empty
     Key,    // a key wait or a typed line: only a key ends it
     Pause,  // a pause of n seconds: the deadline ends it too
+    // A look at the keyboard while a DOS command runs: takes the keys that have come and
+    // returns at once, whatever the deadline, and never ends the script. Headless, only a
+    // Ctrl+C of the script whose time has come is pressed; any other key waits for the next
+    // poll or wait, as the key script says.
+    Glance,
 };
 
 enum class WaitOutcome { Input, Timeout, ScriptEnded };

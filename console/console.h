@@ -116,6 +116,8 @@ uint8_t CellCharacter(int row, int column);
 KeyPress WaitKeyPress();  // one key with its modifiers, extended keys whole
 bool PollKeyPress(KeyPress& key);
 // Ctrl+C or Ctrl+Break asked to stop the command in progress; reading clears the request.
+// A command asks at its safe points, and the keyboard is looked at there, so a break typed
+// while the command works (never waiting for a key) is seen at once.
 bool TakeBreakRequest();
 
 // ---- The DOS clock: host time plus an offset that time and date set; the host clock is never

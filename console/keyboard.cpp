@@ -162,7 +162,10 @@ void Beep() {
 
 bool TakeBreakRequest() {
     Machine& m = Machine::Get();
+    m.GlanceAtKeyboard();
     bool requested = m.break_requested;
     m.break_requested = false;
-    return requested;
+    // A window closed or a terminal gone stops the command too, cleanly, before the program
+    // ends at its next console operation.
+    return requested || m.quit_requested;
 }

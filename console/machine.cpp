@@ -69,6 +69,7 @@ void Machine::StartWith(std::unique_ptr<Backend> backend, const std::string& nam
     pending_trap = nullptr;
     in_command = 0;
     break_requested = quit_requested = false;
+    next_glance_ = next_glance_present_ = {};
     channels.clear();
     screen.SetMode(9);
     dac.SetDefaults(9);
@@ -188,6 +189,27 @@ void Machine::WaitFrame() {
     screen.ClearChanges();
     dac.changed = false;
     if (quit_requested) Exit(ExitKind::End, 0);
+}
+
+void Machine::GlanceAtKeyboard() {
+    // Often enough that a Ctrl+C is seen well within a tenth of a second; the screen is shown
+    // less often, since a window may wait for the display's refresh to show it.
+    constexpr auto kGlanceInterval = std::chrono::milliseconds(20);
+    constexpr auto kPresentInterval = std::chrono::milliseconds(100);
+    if (!backend_ || in_command == 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_glance_) return;
+    next_glance_ = now + kGlanceInterval;
+    if (now >= next_glance_present_) {
+        next_glance_present_ = now + kPresentInterval;
+        Present();
+    }
+    backend_->WaitForInput(backend_->Now(), WaitKind::Glance, *this);
+    auto last_break = std::find_if(queue.rbegin(), queue.rend(),
+                                   [](KeyPress key) { return key.code == keys::kCtrlC; });
+    if (last_break == queue.rend()) return;
+    queue.erase(queue.begin(), last_break.base());
+    break_requested = true;
 }
 
 void Machine::Press(KeyPress key) {

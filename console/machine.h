@@ -3,6 +3,7 @@
 // layer and its tests.
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -69,6 +70,10 @@ public:
     bool PollForKey(KeyPress& key);  // a poll
     void PauseFor(double seconds);   // a pause; 0 waits for a key, which stays queued
     void WaitFrame();                // the display's next refresh
+    // At a command's safe point: looks at the keyboard (a few times a second at most, so a
+    // command loses no time to it) and shows how far the screen has got. A Ctrl+C typed
+    // meanwhile becomes a break request, and the keys typed before it go with it.
+    void GlanceAtKeyboard();
     void Present();
 
     ScreenView View();
@@ -104,6 +109,7 @@ public:
 
 private:
     void WaitForInput(double deadline, WaitKind kind);
+    std::chrono::steady_clock::time_point next_glance_{}, next_glance_present_{};
     int idle_polls_ = 0;  // empty polls in a row with nothing on the screen changing
     uint64_t idle_generation_ = 0;
     std::unique_ptr<Backend> backend_;

@@ -38,8 +38,8 @@ drives::Error Failure(int error_number, const std::string& dos_text) {
 // Appends all of `in` to `out`, through the kernel's copy call where the host allows it.
 bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_number) {
     // Steps large enough to cost nothing against cp's single call, small enough that a Ctrl+C
-    // is seen within a moment even on a slow disk.
-    constexpr size_t kChunk = size_t(128) << 20;
+    // is seen within a few hundredths of a second, a slow disk's included.
+    constexpr size_t kChunk = size_t(8) << 20;
     posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     bool kernel_copy = true;
     for (;;) {

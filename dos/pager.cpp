@@ -8,13 +8,18 @@ Pager::Pager(CommandContext& context, int page_lines, std::string prompt, Prompt
       prompt_(std::move(prompt)),
       after_key_(after_key) {}
 
-bool Pager::Line(std::string_view text) {
+bool Pager::GoOn() {
     if (cancelled_) return false;
     if (context_.terminal.TakeBreakRequest()) {
         context_.terminal.WriteLine("^C");
         cancelled_ = true;
         return false;
     }
+    return true;
+}
+
+bool Pager::Line(std::string_view text) {
+    if (!GoOn()) return false;
     int columns = context_.terminal.Columns() > 0 ? context_.terminal.Columns() : 80;
     // A long line takes several rows of the screen.
     int rows = text.empty() ? 1 : int((text.size() + size_t(columns) - 1) / size_t(columns));

@@ -18,6 +18,9 @@ public:
 
     // Writes one line; false once the person cancelled with Ctrl+C.
     bool Line(std::string_view text);
+    // Between lines, when there is a while to go before the next one: false (after "^C") once
+    // the person cancelled.
+    bool GoOn();
     bool cancelled() const { return cancelled_; }
 
 private:

@@ -125,12 +125,14 @@ Error HostFailure(const std::error_code& error, std::string dos_text) {
     }
 }
 
-Status CopyTreeWithAttributes(const fs::path& from, const fs::path& to) {
+Status CopyTreeWithAttributes(const fs::path& from, const fs::path& to,
+                              const std::function<bool()>& stop) {
     std::error_code error;
     fs::create_directories(to, error);
     if (error) return HostFailure(error, cp850::FromUtf8(to.string()));
     for (fs::recursive_directory_iterator it(from, error), end; it != end; it.increment(error)) {
         if (error) return HostFailure(error, cp850::FromUtf8(it->path().string()));
+        if (stop && stop()) return Error{ErrorCode::Reported, {}};
         // What the interpreter keeps for itself (a format's keeping, a copy in progress) is
         // not part of what the folder holds.
         if (it->path().filename().string().starts_with(kPrivatePrefix)) {

@@ -2,6 +2,7 @@
 // A host folder as DOS sees it: each entry with the DOS name it goes by.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,10 @@ std::optional<std::string> FindHostName(const std::filesystem::path& host_dir,
 Error HostFailure(const std::error_code& error, std::string dos_text);
 
 // Copies a folder tree with the DOS attributes of its entries (the first layout of drive C).
+// `stop` is asked between entries; when it says so, the copy ends early with Reported and
+// what it copied so far stays for the caller to remove.
 [[nodiscard]] Status CopyTreeWithAttributes(const std::filesystem::path& from,
-                                            const std::filesystem::path& to);
+                                            const std::filesystem::path& to,
+                                            const std::function<bool()>& stop = {});
 
 }  // namespace drives

@@ -110,10 +110,14 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
 
     OverwriteQuestion overwrite(context, words);
     int copied = 0;
+    // A Ctrl+C, between files or in the middle of one, ends the whole copy: the file being
+    // written goes, and no other is begun.
+    bool stopped = false;
+    auto stop_requested = [&] { return stopped = stopped || context.terminal.TakeBreakRequest(); };
     for (const std::vector<Source>& group : groups) {
-        if (context.terminal.TakeBreakRequest()) {
+        if (stop_requested()) {
             context.terminal.WriteLine("^C");
-            break;
+            return AlreadyReported();
         }
         const Source& first = group.front();
         fs::path target = destination->HostTarget(first.dos_name);
@@ -154,9 +158,11 @@ drives::Status RunCopy(CommandContext& context, const CommandWords& words) {
         }
         drives::Status done =
             CheckRoomFor(context.drives, destination->folder.drive, target, bytes, target_text);
-        if (done)
-            done = CopyHostFiles(from, target, target_text,
-                                 [&] { return context.terminal.TakeBreakRequest(); });
+        if (done) done = CopyHostFiles(from, target, target_text, stop_requested);
+        if (stopped) {
+            context.terminal.WriteLine("^C");
+            return AlreadyReported();
+        }
         if (!done) {
             drives::Error failure = done.error();
             // A source that went after it was listed is named itself, not the copy it would make.

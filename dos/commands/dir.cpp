@@ -190,6 +190,7 @@ public:
         if (error) request.real_drive_root.clear();
         DirWalk walk(std::move(request), top, options_.recurse ? DirWalk::DefaultThreads() : 0);
         while (auto scan = walk.Next()) {
+            if (!pager_.GoOn()) return false;  // a tree with few matches prints seldom
             if (options_.bare)
                 std::erase_if(scan->shown, [](const DirEntryShown& e) {
                     return e.dos_name == "." || e.dos_name == "..";

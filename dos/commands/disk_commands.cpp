@@ -18,11 +18,12 @@ namespace dos {
 
 namespace {
 
-// Reads a label until it is valid; an empty answer means none.
-std::string AskLabel(CommandContext& context) {
+// Reads a label until it is valid; an empty answer means none, and nothing means Ctrl+C.
+std::optional<std::string> AskLabel(CommandContext& context) {
     for (;;) {
         context.terminal.Write("Etiqueta del volumen (11 caracteres, ENTRAR para ninguna)? "_cp850);
         std::string label = context.terminal.ReadLine();
+        if (context.terminal.TakeBreakRequest()) return std::nullopt;
         if (IsValidVolumeLabel(label)) return label;
         context.terminal.WriteLine("Etiqueta de volumen no válida"_cp850);
     }
@@ -52,6 +53,10 @@ drives::Status RunFormat(CommandContext& context, const CommandWords& words) {
             return AlreadyReported();
         }
         fs::path root = context.drives.DriveRoot(*letter);
+        if (context.terminal.TakeBreakRequest()) {
+            context.terminal.WriteLine("^C");
+            return AlreadyReported();
+        }
         if (!unconditional)
             context.Tell(
                 "Guardando lo que contenía el disco para poder recuperarlo hasta su próximo formato."_cp850);
@@ -60,8 +65,9 @@ drives::Status RunFormat(CommandContext& context, const CommandWords& words) {
         if (!emptied) return emptied.error();
         context.terminal.WriteLine("Formato completado."_cp850);
         context.terminal.WriteLine();
-        std::string label = AskLabel(context);
-        drives::Status labelled = WriteVolumeLabel(root, label);
+        std::optional<std::string> label = AskLabel(context);
+        if (!label) return AlreadyReported();  // the disk stays formatted, without a label
+        drives::Status labelled = WriteVolumeLabel(root, *label);
         drives::Status serial = RenewVolumeSerial(root);
         if (!labelled || !serial) context.Report(!labelled ? labelled.error() : serial.error());
         auto volume = ReadVolume(context.drives, *letter);
@@ -109,8 +115,13 @@ drives::Status RunDiskcopy(CommandContext& context, const CommandWords& words) {
         // disk as it was.
         auto copy = drives::PreparedDisk::Create(context.drives.DriveFolder(*target));
         if (!copy) return copy.error();
-        drives::Status copied = drives::CopyTreeWithAttributes(from_root, copy->path());
-        if (!copied) return copied.error();
+        drives::Status copied = drives::CopyTreeWithAttributes(
+            from_root, copy->path(), [&] { return context.terminal.TakeBreakRequest(); });
+        if (!copied) {
+            if (copied.error().code == drives::ErrorCode::Reported)
+                context.terminal.WriteLine("^C");
+            return copied.error();
+        }
         auto volume = ReadVolume(context.drives, *source);
         (void)WriteVolumeLabel(copy->path(), volume ? volume->label : std::string());
         (void)RenewVolumeSerial(copy->path());
@@ -119,6 +130,10 @@ drives::Status RunDiskcopy(CommandContext& context, const CommandWords& words) {
                                  std::string(1, *target) + ":");
         if (!to) return AlreadyReported();
         fs::path to_root = context.drives.DriveRoot(*target);
+        if (context.terminal.TakeBreakRequest()) {  // the target is not touched yet
+            context.terminal.WriteLine("^C");
+            return AlreadyReported();
+        }
         std::error_code error;
         if (fs::equivalent(to_root, from_root, error)) {
             context.terminal.WriteLine(
@@ -160,7 +175,9 @@ drives::Status RunLabel(CommandContext& context, const CommandWords& words) {
     } else {
         context.terminal.Write(VolumeHeader(letter, *volume));
         context.terminal.WriteLine();
-        label = AskLabel(context);
+        std::optional<std::string> asked = AskLabel(context);
+        if (!asked) return AlreadyReported();
+        label = *asked;
         if (label.empty()) {
             if (volume->label.empty()) return drives::Success();
             if (context.Ask("¿Eliminar la etiqueta de volumen actual (S/N)? "_cp850, "SN") != 'S')

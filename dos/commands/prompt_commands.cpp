@@ -160,7 +160,8 @@ drives::Status RunType(CommandContext& context, const CommandWords& words) {
             pending.clear();
             if (context.terminal.TakeBreakRequest()) {
                 context.terminal.WriteLine("^C");
-                break;
+                std::fclose(file);
+                return AlreadyReported();
             }
         }
         std::fclose(file);

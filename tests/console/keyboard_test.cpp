@@ -278,3 +278,40 @@ TEST_F(KeyboardTest, AProgramsTypedLineKeepsDosOwnKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyboardTest, ACommandSeesACtrlCOfTheScriptAtItsNextSafePoint) {
+    struct Case {
+        const char* script;
+        bool seen;
+        const char* key_after;  // what a key wait gets afterwards
+    } cases[] = {
+        {"\x03x", true, "x"},
+        {"x\x03", false, "x"},             // keys come in their order: x has to be taken first
+        {"{WAIT 1}\x03x", false, "\x03"},  // its time has not come while the command works
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Start(c.script);
+        ++machine().in_command;
+        EXPECT_EQ(TakeBreakRequest(), c.seen);
+        EXPECT_FALSE(TakeBreakRequest());  // taken once
+        EXPECT_EQ(WaitKey(), c.key_after);
+        --machine().in_command;
+    }
+}
+
+TEST_F(KeyboardTest, ABreakAtASafePointTakesTheKeysTypedBeforeIt) {
+    // Typed ahead during the command, then Ctrl+C: what was typed went with the break, and
+    // what comes after it stays.
+    Start("z");
+    machine().queue = {KeyPress::Character('d'), KeyPress::Character(keys::kCtrlC),
+                       KeyPress::Character('v')};
+    ++machine().in_command;
+    EXPECT_TRUE(TakeBreakRequest());
+    EXPECT_EQ(WaitKey(), "v");
+    --machine().in_command;
+}
+
+}  // namespace

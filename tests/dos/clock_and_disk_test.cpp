@@ -255,6 +255,38 @@ TEST_F(DiskTest, DiskcopyWithOneDriveCopiesOntoANewDisk) {
     EXPECT_EQ(Label("DISCO1"), "FUENTE");
 }
 
+TEST_F(DiskTest, CtrlCDuringADiskcopyLeavesTheTargetDiskAsItWas) {
+    std::filesystem::create_directories(Disk("ORIGEN/SUB"));
+    std::ofstream(Disk("ORIGEN") / "A.TXT") << "a";
+    std::ofstream(Disk("ORIGEN/SUB") / "B.TXT") << "b";
+    std::filesystem::create_directories(Disk("DESTINO"));
+    std::ofstream(Disk("DESTINO") / "VIEJO.TXT") << "viejo";
+    ASSERT_TRUE(drives_->InsertDisk('A', "ORIGEN").ok());
+    // Ctrl+C once the copy of the source disk has begun.
+    terminal_.break_when = [&] { return std::filesystem::exists(root_ / "a" / ".campo-diskcopy"); };
+    terminal_.Type("\n");
+    std::string output = Run("diskcopy a: a:");
+    EXPECT_TRUE(output.ends_with("^C\n")) << output;
+    EXPECT_EQ(last_status_, 1);
+    EXPECT_TRUE(terminal_.keys.empty());  // it asked for no target disk
+    EXPECT_TRUE(std::filesystem::exists(Disk("DESTINO") / "VIEJO.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "a" / ".campo-diskcopy"));
+}
+
+TEST_F(DiskTest, CtrlCAtTheLabelQuestionEndsFormat) {
+    std::filesystem::create_directories(Disk("OBRA1"));
+    // Ctrl+C while the label is typed: the line is dropped and format asks nothing more.
+    terminal_.Type("1\nsnueva\nn");
+    terminal_.break_when = [&] {
+        return terminal_.output.find("Etiqueta del volumen") != std::string::npos;
+    };
+    std::string output = Run("format a:");
+    EXPECT_NE(output.find("Formato completado."), std::string::npos) << output;
+    EXPECT_EQ(output.find("otro disco"), std::string::npos) << output;
+    EXPECT_EQ(last_status_, 1);
+    EXPECT_EQ(Label("OBRA1"), "");
+}
+
 TEST_F(DiskTest, LabelSetsShowsAndRemoves) {
     EXPECT_EQ(Run("label a: obra1"), "");
     EXPECT_EQ(Label(""), "OBRA1");

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "dos/command_context.h"
@@ -36,8 +37,15 @@ public:
         output += line + "\n";
         return line;
     }
-    // Ctrl+C pressed once, after `break_after` earlier looks at it.
-    bool TakeBreakRequest() override { return break_after >= 0 && break_after-- == 0; }
+    // Ctrl+C pressed once, after `break_after` earlier looks at it, or at the first look once
+    // `break_when` holds.
+    bool TakeBreakRequest() override {
+        if (break_when && break_when()) {
+            break_when = nullptr;
+            return true;
+        }
+        return break_after >= 0 && break_after-- == 0;
+    }
     int Rows() const override { return 25; }
     int Columns() const override { return 80; }
     void ClearScreen() override { output += "<CLS>"; }
@@ -52,6 +60,7 @@ public:
     std::deque<KeyPress> keys;
     bool ran_out = false;
     int break_after = -1;
+    std::function<bool()> break_when;
 };
 
 // A DOS clock that stands still where it is set.

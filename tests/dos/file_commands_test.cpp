@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
+
 #include "cp850/cp850.h"
 #include "dos_fixture.h"
 #include "drives/attributes.h"
@@ -226,20 +228,30 @@ TEST_F(FileCommandsTest, DeltreeAndRdNeverRemoveTheCurrentDirectoryByAnyName) {
     }
 }
 
-TEST_F(FileCommandsTest, CtrlCStopsBetweenFilesAndLeavesNoHalfCopy) {
+TEST_F(FileCommandsTest, CtrlCStopsTheCopyInTheMiddleOfAFileAndBeginsNoOther) {
     LayOutFixture();
     for (int i = 0; i < 5; ++i)
         MakeFile("MUCHOS/F" + std::to_string(i) + ".DAT", std::string(1000, 'x'));
-    terminal_.break_after = 2;
+    const std::filesystem::path a = drives_->DriveRoot('A');
+    std::ofstream(a / "F1.DAT") << "antiguo";
+    // Ctrl+C once F0 is there and F1 is being written under its temporary name.
+    terminal_.break_when = [&] {
+        if (!std::filesystem::exists(a / "F0.DAT")) return false;
+        for (const auto& entry : std::filesystem::directory_iterator(a))
+            if (entry.path().extension() == ".tmp") return true;
+        return false;
+    };
+    terminal_.Type("S");  // overwrite F1.DAT
     std::string output = Run("copy muchos\\*.dat a:");
-    EXPECT_NE(output.find("^C"), std::string::npos) << output;
-    size_t copied = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(drives_->DriveRoot('A'))) {
-        EXPECT_EQ(std::filesystem::file_size(entry.path()), 1000u) << entry.path();
-        ++copied;
-    }
-    EXPECT_GT(copied, 0u);
-    EXPECT_LT(copied, 5u);
+    EXPECT_TRUE(output.ends_with("^C\n")) << output;
+    EXPECT_EQ(last_status_, 1);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(a))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"F0.DAT", "F1.DAT"}));
+    EXPECT_EQ(std::filesystem::file_size(a / "F0.DAT"), 1000u);
+    std::ifstream old(a / "F1.DAT");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "antiguo");
 
     terminal_.break_after = 0;
     EXPECT_NE(Run("deltree /y muchos").find("^C"), std::string::npos);

@@ -4,6 +4,7 @@
 
 #include "console/backends/headless/headless_backend.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,7 @@ public:
     void Beep() override {}
 
     WaitOutcome WaitForInput(double deadline, WaitKind kind, KeySink& sink) override {
+        if (kind == WaitKind::Glance) return Glance(sink);
         if (!pending_ && !ended_) {
             pending_ = script_.Next();
             if (pending_) {
@@ -79,6 +81,32 @@ public:
     }
 
 private:
+    // Only a Ctrl+C is pressed while a command works; a script that is still being written
+    // (standard input a terminal or a pipe with nothing in it yet) is not waited for.
+    WaitOutcome Glance(KeySink& sink) {
+        if (!pending_ && !ended_) {
+            if (carry_pos_ >= carry_.size() && from_stdin_ && !InputWaiting())
+                return WaitOutcome::Timeout;
+            pending_ = script_.Next();
+            if (pending_) {
+                available_at_ = last_press_ + pending_->wait_before;
+            } else {
+                ended_ = true;
+            }
+        }
+        if (!pending_ || pending_->key.code != keys::kCtrlC || available_at_ > now_)
+            return WaitOutcome::Timeout;
+        last_press_ = now_;
+        pending_.reset();
+        sink.Press(KeyPress::Character(keys::kCtrlC));
+        return WaitOutcome::Input;
+    }
+
+    static bool InputWaiting() {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        return poll(&input, 1, 0) > 0;
+    }
+
     std::optional<char> ReadByte() {
         if (carry_pos_ < carry_.size()) return carry_[carry_pos_++];
         if (!from_stdin_) return std::nullopt;

@@ -91,7 +91,8 @@ public:
 
     WaitOutcome WaitForInput(double deadline, WaitKind kind, KeySink& sink) override {
         ResumeIfHandedOver();
-        return Wait(deadline, sink, WaitEnds::OnInput) ? WaitOutcome::Input : WaitOutcome::Timeout;
+        const WaitEnds ends = kind == WaitKind::Glance ? WaitEnds::AfterOneLook : WaitEnds::OnInput;
+        return Wait(deadline, sink, ends) ? WaitOutcome::Input : WaitOutcome::Timeout;
     }
 
     void WaitForNextFrame(const ScreenView& view, KeySink& sink) override {
@@ -243,26 +244,29 @@ private:
         return copy_.HasChanges() || force_draw_;
     }
 
-    enum class WaitEnds { AtDeadline, OnInput };
+    // AfterOneLook: a glance while a command works, which takes what has come and never
+    // sleeps, not even while the terminal is too small.
+    enum class WaitEnds { AtDeadline, OnInput, AfterOneLook };
     // Waits until `deadline`, drawing when a frame is due and handing keys to the sink. With
     // WaitEnds::OnInput, returns true as soon as keys (or a break or quit request) came. While
     // the terminal is too small the program waits for a resize: keys are dropped, since no
     // one can see what they would act on, and the deadline doesn't end the wait.
     bool Wait(double deadline, KeySink& sink, WaitEnds ends) {
-        const bool return_on_input = ends == WaitEnds::OnInput;
+        const bool glance = ends == WaitEnds::AfterOneLook;
+        const bool return_on_input = ends != WaitEnds::AtDeadline;
         if (!early_input_.empty()) {
             bool delivered = Deliver(early_input_, sink);
             early_input_.clear();
             if (delivered && return_on_input) return true;
         }
-        for (;;) {
+        for (bool looked = false;; looked = true) {
             double now = Now();
             if (DrawOwed() && now >= last_draw_ + kFrameSeconds) {
                 Draw();
                 now = Now();
             }
-            const bool waiting_for_room = !Fits();
-            if (now >= deadline && !waiting_for_room) return false;
+            const bool waiting_for_room = !glance && !Fits();
+            if (now >= deadline && !waiting_for_room && (looked || !glance)) return false;
             double wake = waiting_for_room ? kNoDeadline : deadline;
             if (DrawOwed() && queued_.empty()) wake = std::min(wake, last_draw_ + kFrameSeconds);
             if (decoder_.HasPending() && !decoder_.InPaste())

@@ -66,15 +66,17 @@ public:
         if (changed) needs_drawing_ = true;
     }
 
-    WaitOutcome WaitForInput(double deadline, WaitKind, KeySink& sink) override {
-        for (;;) {
+    WaitOutcome WaitForInput(double deadline, WaitKind kind, KeySink& sink) override {
+        // A glance takes the events that have come even though its deadline is now.
+        for (bool looked = false;; looked = true) {
             DrawIfNeeded();
             if (input_arrived_) {
                 input_arrived_ = false;
                 return WaitOutcome::Input;
             }
             const double now = Now();
-            if (now >= deadline) return WaitOutcome::Timeout;
+            if (now >= deadline && (looked || kind != WaitKind::Glance))
+                return WaitOutcome::Timeout;
             double until = deadline;
             if (cursor_visible_ && focused_) until = std::min(until, NextBlinkChange(now));
             until = std::min(until, title_note_until_);
@@ -169,7 +171,8 @@ private:
         int timeout_ms = -1;
         if (until != kNoDeadline)
             timeout_ms = int(std::clamp(std::ceil((until - Now()) * 1000.0), 0.0, 3.6e6));
-        if (!SDL_WaitEventTimeout(&event, timeout_ms)) return;
+        if (!(timeout_ms == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms)))
+            return;
         do {
             HandleEvent(event, sink);
         } while (SDL_PollEvent(&event));
