@@ -6,7 +6,8 @@
 
 namespace console {
 
-using CommandRunner = void (*)(std::string_view command_line);
+// Gives back the line's status: 0, or 1 after a failure.
+using CommandRunner = int (*)(std::string_view command_line);
 void SetCommandRunner(CommandRunner runner);
 
 }  // namespace console

@@ -64,7 +64,9 @@ void Beep();
 
 // ---- Programs --------------------------------------------------------------------------------
 
-void RunCommand(std::string_view command_line);  // "" gives the interactive interpreter
+// "" gives the interactive interpreter. Gives back the line's status as DOS's ERRORLEVEL would:
+// 0 when it did its work, 1 after a failure it reported.
+int RunCommand(std::string_view command_line);
 [[noreturn]] void ChainProgram(std::string_view dos_path);
 [[noreturn]] void EndProgram();
 
@@ -113,6 +115,11 @@ bool TextCursorShown();
 // Writes one cell without moving the cursor or scrolling.
 void PutCell(int row, int column, uint8_t character, int foreground, int background);
 uint8_t CellCharacter(int row, int column);
+// Whether the screen is seen at all: in a window or a terminal, or in a capture. A headless run
+// without a capture shows it nowhere.
+bool ScreenIsSeen();
+// EndProgram with another exit status than 0.
+[[noreturn]] void EndProgramWithStatus(int exit_status);
 KeyPress WaitKeyPress();  // one key with its modifiers, extended keys whole
 bool PollKeyPress(KeyPress& key);
 // Ctrl+C or Ctrl+Break asked to stop the command in progress; reading clears the request.

@@ -30,7 +30,7 @@ void SetCommandRunner(CommandRunner runner) { command_runner = runner; }
 
 }  // namespace console
 
-void RunCommand(std::string_view command_line) {
+int RunCommand(std::string_view command_line) {
     Machine& m = EnterOperation();
     m.capture().Event("RUN", cp850::ToUtf8(command_line));
     if (!console::command_runner) m.Fail("No hay intérprete de órdenes"_cp850.data());
@@ -42,7 +42,7 @@ void RunCommand(std::string_view command_line) {
             m.break_requested = false;
         }
     } scope(m);
-    console::command_runner(command_line);
+    return console::command_runner(command_line);
 }
 
 void ChainProgram(std::string_view dos_path) {
@@ -73,3 +73,12 @@ void ChainProgram(std::string_view dos_path) {
 }
 
 void EndProgram() { Machine::Get().Exit(console::ExitKind::End, 0); }
+
+void EndProgramWithStatus(int exit_status) {
+    Machine::Get().Exit(console::ExitKind::End, exit_status);
+}
+
+bool ScreenIsSeen() {
+    Machine& m = EnterOperation();
+    return m.backend().HasPerson() || m.capture().IsOpen();
+}

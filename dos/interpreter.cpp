@@ -8,8 +8,12 @@
 namespace dos {
 
 // The console's entry: the program's console, drive map and DOS clock.
-void RunCommandLine(std::string_view command_line) {
-    CommandContext context{ConsoleTerminal(), drives::DriveMap::Get()};
+int RunCommandLine(std::string_view command_line) {
+    return RunCommandLineOn(ConsoleTerminal(), command_line);
+}
+
+int RunCommandLineOn(Terminal& terminal, std::string_view command_line) {
+    CommandContext context{terminal, drives::DriveMap::Get()};
     context.clock = &ConsoleClock();
     bool prompt =
         std::all_of(command_line.begin(), command_line.end(), [](char c) { return c == ' '; });
@@ -18,9 +22,9 @@ void RunCommandLine(std::string_view command_line) {
         // Kept while the program runs, as a resident line editor keeps it between prompts.
         static CommandHistory history;
         RunPrompt(context, history);
-    } else {
-        (void)RunLine(context, command_line);
+        return 0;
     }
+    return RunLine(context, command_line);
 }
 
 }  // namespace dos
