@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/headless_run.h"
+#include "tests/support/long_work.h"
 #include "tests/window/clipboard_owner.h"
 #include "tests/window/windowed_program.h"
 #include "tests/window/x_session.h"
@@ -338,6 +341,100 @@ TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {
     EXPECT_LE(used, 5) << "ticks in one idle second";
     // Ctrl+C asks the program to stop, as on DOS.
     Type(window, {"key", "ctrl+c"});
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+}
+
+// Ctrl+C in the window while campo-dos works: a long copy stops with every file whole and none
+// begun after the break, a long type stops, and each time the prompt is back at once.
+TEST_F(WindowDesktopTest, CtrlCStopsALongCopyAndALongTypeAtOnce) {
+    using testing_support::LongWork;
+    const fs::path campo_dos = SuiteProgram("campo-dos");
+    if (!fs::exists(campo_dos)) GTEST_SKIP() << "campo-dos isn't built";
+    const LongWork work = testing_support::MakeLongWork(work_ / "work");
+    auto program = StartProgram(campo_dos, {{"CAMPO_WINDOW_PLACE", "0,0,640,480,0"},
+                                            {"CAMPO_DRIVE_D", work.drive_d.string()},
+                                            {"CAMPO_DRIVE_E", work.drive_e.string()}});
+    Window window = session_->WaitForWindow(kTitle, seconds(10));
+    ASSERT_NE(window, 0u) << program->Stderr();
+    ASSERT_FALSE(WaitForSnapshotWith(program->capture_dir(), "C:\\>", seconds(10)).empty());
+
+    // Sends Ctrl+C and waits for the first snapshot after it, written as the prompt waits
+    // again: its file and the seconds it took, or nothing after five seconds.
+    auto stop = [&](fs::path& prompt) {
+        const size_t before = SnapshotFiles(program->capture_dir()).size();
+        const auto pressed = std::chrono::steady_clock::now();
+        Type(window, {"key", "ctrl+c"});
+        while (std::chrono::steady_clock::now() < pressed + seconds(5)) {
+            std::vector<fs::path> files = SnapshotFiles(program->capture_dir());
+            if (files.size() > before &&
+                fs::exists(fs::path(files[before]).replace_extension(".png"))) {
+                prompt = files[before];
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed)
+                    .count();
+            }
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+        return -1.0;
+    };
+    auto lines_of = [](const fs::path& snapshot) {
+        std::vector<std::string> lines;
+        std::istringstream text(ReadText(snapshot));
+        for (std::string line; std::getline(text, line);) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    // The screen ends with the command's text ending in ^C, a blank line and the bare prompt.
+    auto prompt_after_break = [&](const fs::path& snapshot) {
+        std::vector<std::string> lines = lines_of(snapshot);
+        lines.resize(std::min<size_t>(lines.size(), 26));  // the first line and the 25 rows
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        return lines.size() >= 3 && lines.back() == "C:\\>" && lines[lines.size() - 2].empty() &&
+               lines[lines.size() - 3].ends_with("^C") && lines[lines.size() - 3] != "C:\\>^C";
+    };
+
+    Type(window, {"type", "--delay", "5", LongWork::kCopyLine});
+    Type(window, {"key", "Return"});
+    auto give_up = std::chrono::steady_clock::now() + seconds(10);
+    while (testing_support::InspectCopy(work).whole_files < 20 &&
+           std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(milliseconds(5));
+    fs::path prompt;
+    const double copy_stop = stop(prompt);
+    std::cout << "copy: the prompt was back " << copy_stop * 1000 << " ms after Ctrl+C\n";
+    ASSERT_GE(copy_stop, 0) << program->Stderr();
+    EXPECT_LT(copy_stop, 0.5);
+    EXPECT_TRUE(prompt_after_break(prompt)) << ReadText(prompt);
+    EXPECT_EQ(WaitUntilWindowShows(window, prompt), 0);
+    testing_support::CopyOutcome copied = testing_support::InspectCopy(work);
+    EXPECT_EQ(copied.other_entries, 0) << "a half copy or a temporary file was left";
+    EXPECT_GE(copied.whole_files, 20);
+    EXPECT_LT(copied.whole_files, LongWork::kFiles / 2);
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(testing_support::InspectCopy(work).whole_files, copied.whole_files)
+        << "files went on being copied after the prompt came back";
+
+    // The type runs while the window goes on showing its lines; Ctrl+C once it does.
+    Type(window, {"type", "--delay", "5", LongWork::kTypeLine});
+    Type(window, {"key", "Return"});
+    const Picture at_prompt = ReadPng(fs::path(prompt).replace_extension(".png"));
+    give_up = std::chrono::steady_clock::now() + seconds(10);
+    while (CountMismatches(at_prompt, session_->Grab(window)) < 2000 &&
+           std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(milliseconds(20));
+    const double type_stop = stop(prompt);
+    std::cout << "type: the prompt was back " << type_stop * 1000 << " ms after Ctrl+C\n";
+    ASSERT_GE(type_stop, 0) << program->Stderr();
+    EXPECT_LT(type_stop, 0.5);
+    EXPECT_TRUE(prompt_after_break(prompt)) << ReadText(prompt);
+    const int last_line = testing_support::LastTextLineShown(lines_of(prompt));
+    EXPECT_GE(last_line, 0) << ReadText(prompt);
+    EXPECT_LT(last_line, LongWork::kTextLines / 2) << ReadText(prompt);
+    EXPECT_EQ(WaitUntilWindowShows(window, prompt), 0);
+
+    Type(window, {"type", "exit"});
+    Type(window, {"key", "Return"});
     EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
 }
 
