@@ -9,6 +9,7 @@
 #include "dos/clock_text.h"
 #include "dos/volume.h"
 #include "dos_fixture.h"
+#include "drives/staged_file.h"
 
 namespace {
 
@@ -262,15 +263,21 @@ TEST_F(DiskTest, CtrlCDuringADiskcopyLeavesTheTargetDiskAsItWas) {
     std::filesystem::create_directories(Disk("DESTINO"));
     std::ofstream(Disk("DESTINO") / "VIEJO.TXT") << "viejo";
     ASSERT_TRUE(drives_->InsertDisk('A', "ORIGEN").ok());
-    // Ctrl+C once the copy of the source disk has begun.
-    terminal_.break_when = [&] { return std::filesystem::exists(root_ / "a" / ".campo-diskcopy"); };
+    // Ctrl+C once the copy of the source disk has begun, out of sight beside the disks.
+    auto copy_in_progress = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(root_ / "a"))
+            if (entry.path().filename().string().starts_with(drives::kPreparedDiskPrefix))
+                return true;
+        return false;
+    };
+    terminal_.break_when = copy_in_progress;
     terminal_.Type("\n");
     std::string output = Run("diskcopy a: a:");
     EXPECT_TRUE(output.ends_with("^C\n")) << output;
     EXPECT_EQ(last_status_, 1);
     EXPECT_TRUE(terminal_.keys.empty());  // it asked for no target disk
     EXPECT_TRUE(std::filesystem::exists(Disk("DESTINO") / "VIEJO.TXT"));
-    EXPECT_FALSE(std::filesystem::exists(root_ / "a" / ".campo-diskcopy"));
+    EXPECT_FALSE(copy_in_progress()) << "the half-made copy was left";
 }
 
 TEST_F(DiskTest, CtrlCAtTheLabelQuestionEndsFormat) {

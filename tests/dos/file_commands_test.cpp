@@ -234,13 +234,8 @@ TEST_F(FileCommandsTest, CtrlCStopsTheCopyInTheMiddleOfAFileAndBeginsNoOther) {
         MakeFile("MUCHOS/F" + std::to_string(i) + ".DAT", std::string(1000, 'x'));
     const std::filesystem::path a = drives_->DriveRoot('A');
     std::ofstream(a / "F1.DAT") << "antiguo";
-    // Ctrl+C once F0 is there and F1 is being written under its temporary name.
-    terminal_.break_when = [&] {
-        if (!std::filesystem::exists(a / "F0.DAT")) return false;
-        for (const auto& entry : std::filesystem::directory_iterator(a))
-            if (entry.path().extension() == ".tmp") return true;
-        return false;
-    };
+    // Ctrl+C at the first look after F1's overwrite was answered: while F1 is being written.
+    terminal_.break_when = [&] { return terminal_.output.find(")? S\n") != std::string::npos; };
     terminal_.Type("S");  // overwrite F1.DAT
     std::string output = Run("copy muchos\\*.dat a:");
     EXPECT_TRUE(output.ends_with("^C\n")) << output;
