@@ -8,7 +8,6 @@
 (function () {
   const BASE_WIDTH = 640, BASE_HEIGHT = 480;  // every mode is shown on 4:3 glass
   const BLINK_MS = 8000 / 70;                 // a VGA cursor: 8 frames lit, 8 dark
-  const DRIVE_A = '/campo/drive-a', DRIVE_C = '/campo/drive-c';
   const PRIVATE_PREFIX = '.campo-';           // the drive layer's own files, never shown
 
   const display = document.getElementById('screen');
@@ -28,6 +27,7 @@
   let fs = null, idbfs = null;
   let dirty = false, syncing = false;
   let audio = null;
+  const driveRoots = {A: '', C: ''};
 
   // ---- the calls of the web backend ----
 
@@ -95,6 +95,11 @@
     screen: {text: '', wait: '', count: 0},
     showScreenText(text, wait) {
       page.screen = {text, wait, count: page.screen.count + 1};
+    },
+
+    showDriveRoots(a, c) {
+      driveRoots.A = a;
+      driveRoots.C = c;
     },
 
     beep() {
@@ -284,9 +289,15 @@
     }
   }
 
+  // The host folder of a drive's root as the drive map has it: for A:, the disk in the drive.
+  function driveRoot(letter) {
+    return driveRoots[letter] || '';
+  }
+
   // Host files onto the disk in A:, under their own names (the drive map gives each a DOS name).
   async function putOnDriveA(files) {
-    if (!fs) return;
+    const DRIVE_A = driveRoot('A');
+    if (!fs || !DRIVE_A) return;
     ensureFolder(DRIVE_A);
     const names = [];
     for (const file of files) {
@@ -343,7 +354,7 @@
   function listDriveA() {
     const list = document.getElementById('file-list');
     list.textContent = '';
-    const files = fs ? filesBelow(DRIVE_A, '', []).filter(function (f) { return !f.folder; }) : [];
+    const files = fs ? filesBelow(driveRoot('A'), '', []).filter(function (f) { return !f.folder; }) : [];
     if (files.length === 0) {
       const item = document.createElement('li');
       item.textContent = 'El disco de A: está vacío.';
@@ -451,7 +462,7 @@
   });
   document.getElementById('save-c').addEventListener('click', function () {
     if (!fs) return;
-    download('unidad-c.zip', zipOf(filesBelow(DRIVE_C, '', [])), 'application/zip');
+    download('unidad-c.zip', zipOf(filesBelow(driveRoot('C'), '', [])), 'application/zip');
   });
   document.getElementById('full-screen').addEventListener('click', function () {
     const area = document.getElementById('display');

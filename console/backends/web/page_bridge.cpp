@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// The JavaScript of these is the page's own language; clang-format would break its operators.
+// clang-format off
+
 // The one call that sleeps: the build lists it among Asyncify's imports, so the stack of the
 // running program is saved here and taken up again when the page calls wakeUp.
 EM_JS(void, campo_wait_for_page_events, (double milliseconds), {
@@ -15,7 +18,7 @@ EM_JS(void, campo_wait_for_page_events, (double milliseconds), {
 
 EM_JS(int, campo_take_page_event, (char* buffer, int size), {
     const event = Module.campoPage.takeEvent();
-    if (event == = null) return -1;
+    if (event === null) return -1;
     return stringToUTF8(event, buffer, size);
 });
 
@@ -23,15 +26,23 @@ EM_JS(void, campo_show_frame, (const uint8_t* rgba, int width, int height), {
     Module.campoPage.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 
-EM_JS(void, campo_show_cursor, (int visible, int x, int y, int width, int height, uint32_t rgba),
-      { Module.campoPage.showCursor(visible != = 0, x, y, width, height, rgba >>> 0); });
+EM_JS(void, campo_show_cursor, (int visible, int x, int y, int width, int height, uint32_t rgba), {
+    Module.campoPage.showCursor(visible !== 0, x, y, width, height, rgba >>> 0);
+});
 
-EM_JS(void, campo_show_screen_text, (const char* text, const char* wait_kind),
-      { Module.campoPage.showScreenText(UTF8ToString(text), UTF8ToString(wait_kind)); });
+EM_JS(void, campo_show_screen_text, (const char* text, const char* wait_kind), {
+    Module.campoPage.showScreenText(UTF8ToString(text), UTF8ToString(wait_kind));
+});
+
+EM_JS(void, campo_show_drive_roots, (const char* a, const char* c), {
+    Module.campoPage.showDriveRoots(UTF8ToString(a), UTF8ToString(c));
+});
 
 EM_JS(void, campo_sound_beep, (), { Module.campoPage.beep(); });
 
 EM_JS(void, campo_note_suite_ended, (int status), { Module.campoPage.suiteEnded(status); });
+
+// clang-format on
 
 namespace console::web {
 
@@ -55,6 +66,10 @@ void ShowCursor(bool visible, int x, int y, int width, int height, uint32_t rgba
 
 void ShowScreenText(const std::string& utf8, const char* wait_kind) {
     campo_show_screen_text(utf8.c_str(), wait_kind);
+}
+
+void ShowDriveRoots(const std::string& a, const std::string& c) {
+    campo_show_drive_roots(a.c_str(), c.c_str());
 }
 
 void SoundBeep() { campo_sound_beep(); }

@@ -21,6 +21,9 @@ void ShowFrame(const uint8_t* rgba, int width, int height);
 void ShowCursor(bool visible, int x, int y, int width, int height, uint32_t rgba);
 // The text of the screen, for the page's own checks (the snapshot text form).
 void ShowScreenText(const std::string& utf8, const char* wait_kind);
+// The host folders of the roots of A: (the disk in it) and C:, where the page puts the files
+// dropped on it and finds those it offers for download.
+void ShowDriveRoots(const std::string& a, const std::string& c);
 void SoundBeep();
 void NoteSuiteEnded(int status);
 double PageNowMilliseconds();

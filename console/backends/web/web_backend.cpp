@@ -14,6 +14,7 @@
 #include "console/backends/web/page_bridge.h"
 #include "console/backends/web/web_keys.h"
 #include "console/capture.h"
+#include "drives/drive_map.h"
 
 namespace console {
 
@@ -79,6 +80,7 @@ public:
     }
 
     WaitOutcome WaitForInput(double deadline, WaitKind kind, KeySink& sink) override {
+        ShowDriveRoots();
         if (!text_shown_) {
             web::ShowScreenText(text_, WaitName(kind));
             text_shown_ = true;
@@ -107,6 +109,17 @@ public:
     void Leave(LeaveKind) override {}
 
 private:
+    // A command may have changed the disk in A: (or made its first one).
+    void ShowDriveRoots() {
+        drives::DriveMap& drives = drives::DriveMap::Get();
+        std::string a = drives.HasDrive('A') ? drives.DriveRoot('A').string() : "";
+        std::string c = drives.HasDrive('C') ? drives.DriveRoot('C').string() : "";
+        if (a == drive_a_root_ && c == drive_c_root_) return;
+        drive_a_root_ = a;
+        drive_c_root_ = c;
+        web::ShowDriveRoots(a, c);
+    }
+
     void ShowCursorOf(const ScreenView& view) {
         const ModeInfo& mode = *view.mode;
         const int row = std::clamp(view.cursor_row, 1, mode.rows);
@@ -178,6 +191,7 @@ private:
     bool cursor_visible_ = false;
     int cursor_column_ = 1, columns_ = 80;
     int typed_since_present_ = 0;
+    std::string drive_a_root_, drive_c_root_;
 };
 
 }  // namespace
