@@ -94,8 +94,10 @@
     // What the screen shows as text and how the program waits on it (for the page's checks).
     screen: {text: '', wait: '', count: 0},
     showScreenText(text, wait) {
-      page.screen = {text, wait, count: page.screen.count + 1};
+      page.screen = {text, wait, count: page.screen.count + 1, at: performance.now()};
+      if (page.firstScreenAt === null) page.firstScreenAt = page.screen.at;
     },
+    firstScreenAt: null,  // milliseconds from the page's start to the first screen waiting
 
     showDriveRoots(a, c) {
       driveRoots.A = a;

@@ -20,6 +20,8 @@ namespace console {
 
 namespace {
 
+constexpr double kTimerSlackSeconds = 0.002;
+
 uint8_t Eight(uint8_t six) { return uint8_t(six * 4 + six / 16); }
 
 uint32_t Rgba(Rgb6 c) {
@@ -73,22 +75,24 @@ public:
             text_ = SnapshotText(view);
             text_shown_ = false;
         }
-        ShowCursorOf(view);
+        if (changed || view.cursor_visible != cursor_visible_ || view.cursor_visible) ShowCursorOf(view);
         cursor_column_ = view.cursor_column;
         columns_ = view.mode->columns;
         typed_since_present_ = 0;
     }
 
     WaitOutcome WaitForInput(double deadline, WaitKind kind, KeySink& sink) override {
-        ShowDriveRoots();
         if (!text_shown_) {
+            // A command that changed the disk in A: has changed the screen too.
+            ShowDriveRoots();
             web::ShowScreenText(text_, WaitName(kind));
             text_shown_ = true;
         }
         for (;;) {
             if (TakeEvents(sink)) return WaitOutcome::Input;
             const double now = Now();
-            if (now >= deadline) return WaitOutcome::Timeout;
+            // The browser's timers may fire a little before their time; that is the deadline.
+            if (now >= deadline - kTimerSlackSeconds) return WaitOutcome::Timeout;
             web::WaitForPageEvents(deadline == kNoDeadline ? -1.0 : (deadline - now) * 1000.0);
         }
     }
@@ -101,7 +105,7 @@ public:
         do {
             web::WaitForPageEvents(std::max(0.0, (frame_end - Now()) * 1000.0));
             TakeEvents(sink);
-        } while (Now() < frame_end);
+        } while (Now() < frame_end - kTimerSlackSeconds);
         last_frame_end_ = Now();
     }
 
