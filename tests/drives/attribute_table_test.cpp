@@ -13,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path FreshFolder(const char* name) {
-    fs::path folder = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+    fs::path folder =
+        fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "SUB");
     std::ofstream(folder / "CAMPO.INI") << "C:\\CAMPO\\\r\n";
@@ -63,7 +64,8 @@ TEST(AttributeTable, ParsesOnlyWellFormedLines) {
         "0x02 /ABSOLUTE\n"
         "0x02 ../OUTSIDE\n"
         "0x02 \n");
-    EXPECT_EQ(entries, (std::map<std::string, uint8_t>{{"CAMPO.INI", 0x22}, {"SUB/DATOS.TXT", 0x21}}));
+    EXPECT_EQ(entries,
+              (std::map<std::string, uint8_t>{{"CAMPO.INI", 0x22}, {"SUB/DATOS.TXT", 0x21}}));
     EXPECT_EQ(drives::ParseAttributeTable(drives::FormatAttributeTable(entries)), entries);
 }
 

@@ -221,8 +221,8 @@ try {
   await expectText(page, '5.- Shell completo', "the shell module's menu");
   await type(page, '5');
   await expectText(page, 'C:\\>', 'the DOS prompt');
-  await type(page, 'copy c:\\campo.ini c:\\copia.txt\n');
-  await expectText(page, 'copiado', 'the copy at the DOS prompt');
+  await type(page, 'copy c:\\campo\\datos\\etapa\\etapa0.exe c:\\copia.txt\n');
+  await expectText(page, '1 archivo(s) copiado(s)', 'the copy at the DOS prompt');
   await drivesSaved(page);
 
   const dropped = join(work, 'medidas.txt');
@@ -249,7 +249,7 @@ try {
   await type(page, 'dir c:\\copia.txt\n');
   await expectText(page, 'COPIA    TXT', 'the copy kept across the reload');
   await type(page, 'type c:\\copia.txt\n');
-  await expectText(page, 'C:\\CAMPO\\', "the copy's contents kept across the reload");
+  await expectText(page, /^CAMPO-PROGRAM etapa0/, "the copy's contents kept across the reload");
   await type(page, 'attrib c:\\campo.ini\n');
   await expectText(page, /^A +H +C:\\CAMPO\.INI/, 'the installation file still hidden');
 

@@ -1,11 +1,12 @@
 // Calls of the Linux C library that Emscripten's lacks. Each answers as a Linux kernel without
 // the feature does, and every caller already has its way around that: DOS attributes go to the
 // drive's own table (drives/attribute_table.h) where there are no extended attributes, a copy
-// reads and writes where the kernel can't copy, and a listing of dir /s is walked on this one
-// thread where no other can be started.
+// reads and writes where the kernel can't copy, a listing of dir /s is walked on this one
+// thread where no other can be started, and random names come from the browser's generator.
 
 #include <sched.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -45,6 +46,17 @@ ssize_t copy_file_range(int, off_t*, int, off_t*, size_t, unsigned) {
 int sched_getaffinity(pid_t, size_t, cpu_set_t*) {
     errno = ENOSYS;
     return -1;
+}
+
+// Random bytes from the browser's crypto.getRandomValues, which getentropy reaches.
+ssize_t getrandom(void* buffer, size_t length, unsigned) {
+    unsigned char* bytes = static_cast<unsigned char*>(buffer);
+    for (size_t done = 0; done < length;) {
+        const size_t chunk = length - done < 256 ? length - done : 256;  // getentropy's limit
+        if (getentropy(bytes + done, chunk) != 0) return -1;
+        done += chunk;
+    }
+    return ssize_t(length);
 }
 
 // CPU_COUNT's helper: the set bits of a CPU set.

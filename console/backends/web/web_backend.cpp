@@ -75,7 +75,8 @@ public:
             text_ = SnapshotText(view);
             text_shown_ = false;
         }
-        if (changed || view.cursor_visible != cursor_visible_ || view.cursor_visible) ShowCursorOf(view);
+        if (changed || view.cursor_visible != cursor_visible_ || view.cursor_visible)
+            ShowCursorOf(view);
         cursor_column_ = view.cursor_column;
         columns_ = view.mode->columns;
         typed_since_present_ = 0;
