@@ -6,7 +6,8 @@ WERROR ?= OFF
 # The build's own makes say nothing of the folders they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build run test test-sanitize test-threads fuzz bench glyphs format deb clean
+.PHONY: all setup configure build run test test-sanitize test-threads fuzz bench glyphs format deb clean \
+	web serve-web
 
 all: build
 
@@ -47,6 +48,22 @@ bench: build
 glyphs: build
 	@$(BUILD)/bin/tools/make-glyph-tables /usr/share/consolefonts console/glyphs_generated.cpp
 
+# The suite as a web page in build-web/ (Emscripten), with the native build's drive C as the
+# template it lays out drive C from; serve-web serves it on 127.0.0.1.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+# Debian's emscripten finds its JavaScript parser (node-acorn) only on Debian's module path.
+export NODE_PATH := $(NODE_PATH):/usr/share/nodejs
+web: build
+	@tools/setup-deps.sh web
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DCAMPO_DRIVE_TEMPLATE=$(abspath $(BUILD))/drive-c >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "CampoMAX en http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
 # Formats every source file but the generated glyph tables with the tree's .clang-format.
 format: setup
 	@git ls-files '*.cpp' '*.h' | grep -v glyphs_generated | xargs clang-format -i
@@ -57,4 +74,4 @@ deb: setup
 	@JOBS=$(JOBS) tools/package/make-deb.sh build-deb
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-threads build-fuzz build-deb
+	rm -rf $(BUILD) build-sanitize build-threads build-fuzz build-deb $(WEB_BUILD)

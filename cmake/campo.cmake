@@ -22,6 +22,10 @@ install(FILES ${CMAKE_BINARY_DIR}/bin/${CAMPO_PROGRAM_FOLDER_MARKER}
 # in bin/, and (unless NO_PROGRAM_FILE) given a program file CAMPO/DATOS/ETAPA/<NAME>.EXE on
 # the ready drive C that leads to it.
 function(campo_add_program name)
+    # The page build links the programs' libraries into one module of its own (web/).
+    if(EMSCRIPTEN)
+        return()
+    endif()
     cmake_parse_arguments(ARG "NO_PROGRAM_FILE" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE campo_common ${ARG_LIBRARIES})

@@ -7,15 +7,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "cp850/cp850.h"
+#include "drives/attribute_table.h"
+#include "drives/dos_directory.h"
 
 namespace drives {
 
 namespace {
 
 constexpr const char* kAttributeName = "user.DOSATTRIB";
+
+// The host has no extended attributes at all (not merely none on this file).
+bool NoExtendedAttributes(int failure) { return failure == ENOTSUP || failure == ENOSYS; }
+
+bool IsPrivate(const std::filesystem::path& host_path) {
+    return host_path.filename().string().starts_with(kPrivatePrefix);
+}
 
 bool IsDirectory(const std::filesystem::path& host_path) {
     std::error_code error;
@@ -50,6 +60,8 @@ uint8_t ReadDosAttributes(const char* host_path, bool directory, unsigned mode) 
     if (length > 0) {
         uint8_t stored = 0;
         if (ParseAttributeText(buffer, size_t(length), stored)) attributes = stored;
+    } else if (length < 0 && NoExtendedAttributes(errno)) {
+        if (std::optional<uint8_t> kept = TableAttributes(host_path)) attributes = *kept;
     }
     attributes = directory ? (attributes | kDirectory) : (attributes & ~kDirectory);
     if (!directory && (mode & 0222) == 0) attributes |= kReadOnly;
@@ -68,6 +80,14 @@ Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attrib
     int length = std::snprintf(text, sizeof text, "0x%02x", unsigned(attributes));
     if (setxattr(host_path.c_str(), kAttributeName, text, size_t(length), 0) == 0) return Success();
     int failure = errno;
+    if (NoExtendedAttributes(failure)) {
+        if (IsPrivate(host_path)) return Success();  // the layer's own files have none
+        std::error_code error;
+        if (!std::filesystem::exists(host_path, error))
+            return Error{ErrorCode::FileNotFound, cp850::FromUtf8(host_path.string())};
+        return WriteTableAttributes(host_path, attributes,
+                                    IsDirectory(host_path) ? kDirectory : kArchive);
+    }
     std::string detail = cp850::FromUtf8(host_path.string());
     if (failure == ENOENT) return Error{ErrorCode::FileNotFound, detail};
     if (failure == EACCES || failure == EPERM || failure == EROFS)

@@ -34,8 +34,10 @@ bool Exists(const fs::path& path) {
 
 // Renames without replacing what `to` names: a folder may replace an empty one otherwise.
 int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE  // a C library without renameat2 (the web page's) checks, then renames
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
     if (Exists(to)) {
         errno = EEXIST;
         return -1;

@@ -141,6 +141,8 @@ Status CopyTreeWithAttributes(const fs::path& from, const fs::path& to,
         }
         fs::path target = to / fs::relative(it->path(), from, error);
         if (it->is_symlink()) continue;  // a template holds no links; never follow one out
+        // The layer's own files (an attribute table) are remade by the writes below.
+        if (it->path().filename().string().starts_with(kPrivatePrefix)) continue;
         if (it->is_directory())
             fs::create_directories(target, error);
         else

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "cp850/cp850.h"
+#include "drives/attribute_table.h"
 #include "drives/dos_directory.h"
 #include "drives/dos_names.h"
 #include "drives/removable_disks.h"
@@ -61,6 +62,7 @@ void PrepareFolder(char letter, const fs::path& folder) {
             fs::path partial = folder;
             partial += ".partial";
             fs::remove_all(partial, error);
+            NoteAttributeTableRoot(partial);  // where the host keeps no attributes of its own
             if (CopyTreeWithAttributes(*from, partial).ok()) {
                 fs::rename(partial, folder, error);
                 if (!error) return;
@@ -110,6 +112,7 @@ DriveMap::DriveMap(std::vector<std::pair<char, fs::path>> drives) {
     for (auto& [letter, folder] : drives) {
         char upper = char(std::toupper(uint8_t(letter)));
         Drive drive;
+        NoteAttributeTableRoot(folder);
         drive.root = std::move(folder);
         drive.removable = upper == 'A' || upper == 'B';
         drives_.emplace_back(upper, std::move(drive));

@@ -2,8 +2,9 @@
 # Fails when an #include points up or sideways between the layers. The folders are the layers,
 # bottom up: cp850, drives, console (its backends above its core, each backend on its own, and
 # the choice among them, in console/backends/ itself, above them all), dos, common, then the
-# programs (campo-dos among them), which never include one another. Tools, tests, benchmarks and
-# fuzz targets stand above everything and are not checked.
+# programs (campo-dos among them), which never include one another, and above them the page that
+# runs them all (web). Tools, tests, benchmarks and fuzz targets stand above everything and are
+# not checked.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
@@ -18,6 +19,7 @@ layer_of() {
     dos/*) echo "5 dos" ;;
     common/*) echo "6 common" ;;
     menu/* | shell/* | presentation/* | prompt/*) echo "7 ${1%%/*}" ;;
+    web/*) echo "8 web" ;;
     *) echo "" ;;
   esac
 }
@@ -33,7 +35,7 @@ while IFS= read -r file; do
       failures=$((failures + 1))
     fi
   done < <(grep -n '^#include "' "$file" | sed -E 's/^([0-9]+):#include "([^"]+)".*/\1:\2/')
-done < <(find cp850 drives console dos common menu shell presentation prompt -name '*.h' -o -name '*.cpp' | sort)
+done < <(find cp850 drives console dos common menu shell presentation prompt web -name '*.h' -o -name '*.cpp' | sort)
 
 if ((failures > 0)); then
   echo "$failures include(s) point up or sideways" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian packages the build, the tests and the data tools need, and installs the
 # missing ones with apt-get when run as root; otherwise says what to install.
+# `setup-deps.sh web` checks those of the web page too: Emscripten, and Chromium for its test.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,9 @@ packages=(
   clang libclang-rt-14-dev
   dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream man-db
 )
+if [[ "${1:-}" == "web" ]]; then
+  packages+=(emscripten chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,9 @@
 #include "console/backends/backend_modules.h"
 #include "console/backends/headless/headless_backend.h"
 #include "console/backends/terminal/terminal_backend.h"
+#if CAMPO_WEB_LINKED_IN
+#include "console/backends/web/web_backend.h"
+#endif
 
 namespace console {
 
@@ -34,6 +37,10 @@ BackendStart StartTerminal() {
     return {nullptr, "se compiló sin el terminal"};
 }
 
+#if CAMPO_WEB_LINKED_IN
+BackendStart StartWeb() { return {MakeWebBackend(), {}}; }
+#endif
+
 BackendStart StartHeadless() {
     // Taken for want of a screen while someone types at a terminal whose output goes elsewhere
     // (a pipe, a file): they would wait for a screen that never comes. One line says why.
@@ -46,6 +53,10 @@ BackendStart StartHeadless() {
 }
 
 constexpr BackendRow kBackends[] = {
+#if CAMPO_WEB_LINKED_IN
+    // Only the page build links it in, and there it is the one way to show anything.
+    {"web", StartWeb, Anywhere},
+#endif
     {"window", StartWindow, HasDisplay},
     {"terminal", StartTerminal, OnTerminal},
     {"headless", StartHeadless, Anywhere},

@@ -1,0 +1,81 @@
+// The web page's figures in a headless Chromium on this machine: the bytes a visit transfers
+// (raw and compressed as a web server would send them; target under 3 MB compressed), the time
+// from the start of loading to the first screen of the suite (target under 1 s), the fade of
+// the presentation, and the processor time of a page idle at the main menu.
+//
+//   node page_bench.mjs BUILD_WEB CHROMIUM
+
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {brotliCompressSync, gzipSync} from 'node:zlib';
+
+import {Browser, serveFolder} from '../../tests/web/browser.mjs';
+
+const [buildWeb, chromium] = process.argv.slice(2);
+const kPageFiles = ['index.html', 'campo.css', 'campo-page.js', 'campo-data.js', 'campo.js',
+                    'campo.wasm', 'campo.data'];
+
+const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+let raw = 0, gzip = 0, brotli = 0;
+for (const name of kPageFiles) {
+  const bytes = readFileSync(join(buildWeb, name));
+  raw += bytes.length;
+  gzip += gzipSync(bytes, {level: 9}).length;
+  brotli += brotliCompressSync(bytes).length;
+}
+console.log(`page transferred: ${mb(raw)} raw, ${mb(gzip)} gzip, ${mb(brotli)} brotli` +
+            ` (target under 3 MB compressed: ${gzip < 3e6 ? 'met' : 'NOT met'})`);
+
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const server = await serveFolder(buildWeb);
+const browser = await Browser.launch(chromium);
+try {
+  // The first visit lays drive C out from the template; later visits find it in IndexedDB.
+  const first = [], later = [];
+  const page = await browser.newPage(server.url);
+  for (let visit = 0; visit < 6; visit++) {
+    if (visit > 0) {
+      if (visit === 3) {  // a first visit again: drive C and the cache gone
+        await page.send('Storage.clearDataForOrigin', {origin: server.url.slice(0, -1),
+                                                        storageTypes: 'all'});
+        await page.send('Network.clearBrowserCache').catch(() => {});
+      }
+      await page.reload();
+      await new Promise((r) => setTimeout(r, 200));
+    }
+    const at = await page.waitFor('window.campoPage && campoPage.firstScreenAt', 20000,
+                                  'the first screen');
+    (visit === 0 || visit === 3 ? first : later).push(at);
+  }
+  console.log(`load to the first screen: first visit ${first.map((t) => t.toFixed(0)).join(', ')} ms,` +
+              ` later visits median ${median(later).toFixed(0)} ms (target under 1000 ms)`);
+
+  // Presenter screen (a pause of 3 s), a fade out and a fade in, then the next pause.
+  const start = await page.waitFor('campoPage.screen.count === 1 && campoPage.screen.at', 20000);
+  const next = await page.waitFor('campoPage.screen.count >= 2 && campoPage.screen.at', 20000);
+  console.log(`a fade: ${((next - start - 3000) / 2).toFixed(0)} ms (the VGA's 64 steps at 70 Hz: about 900)`);
+
+  // Idle at the main menu: processor time of the page's tasks over five seconds.
+  await page.waitFor('campoPage.screen.text.startsWith("mode 13")', 20000, 'the title picture');
+  for (const event of ['keyDown', 'keyUp'])
+    await page.send('Input.dispatchKeyEvent', {type: event, key: 'x', code: 'KeyX', text: 'x'});
+  await page.waitFor('campoPage.screen.text.includes("UTILIDADES")', 20000, 'the title screen');
+  for (const event of ['rawKeyDown', 'keyUp'])
+    await page.send('Input.dispatchKeyEvent', {type: event, key: 'Enter', code: 'Enter',
+                                               windowsVirtualKeyCode: 13});
+  await page.waitFor('campoPage.screen.text.includes("Men\u00fa principal")', 20000, 'the menu');
+  await new Promise((r) => setTimeout(r, 1000));
+  await page.send('Performance.enable');
+  const metric = async () => Object.fromEntries(
+      (await page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const before = await metric();
+  await new Promise((r) => setTimeout(r, 5000));
+  const after = await metric();
+  const busy = (after.TaskDuration - before.TaskDuration) * 1000 / 5;
+  console.log(`idle at the main menu: ${busy.toFixed(2)} ms of page tasks a second` +
+              ` (${(busy / 10).toFixed(3)} % of a core)`);
+} finally {
+  await browser.close();
+  await server.close();
+}
