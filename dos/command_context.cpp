@@ -3,13 +3,20 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "dos/text_format.h"
 #include "drives/dos_names.h"
 
 namespace dos {
 
 char CommandContext::Ask(std::string_view question, std::string_view answers) {
-    terminal.Write(question);
+    // Broken between words as messages are, with room left on the last row for the blank
+    // after the question and the answer echoed behind it.
+    size_t end = question.find_last_not_of(' ') + 1;
+    size_t width = size_t(std::max(terminal.Columns() - 2, 1));
+    terminal.Write(WrapWords(question.substr(0, end), width));
+    terminal.Write(question.substr(end));
     for (;;) {
         KeyPress key = terminal.ReadKey();
         if (key.code == keys::kCtrlC || terminal.TakeBreakRequest()) {

@@ -40,8 +40,9 @@ struct CommandContext {
     }
     // Prints a message of the command's own, broken between words to fit the screen's width.
     void Tell(std::string_view message);
-    // Asks a question that takes one of `answers` (upper case, e.g. "SN"); Enter alone takes
-    // nothing. Returns the upper-case answer, or 0 when Ctrl+C cancelled.
+    // Asks a question, broken between words as Tell does, that takes one of `answers` (upper
+    // case, e.g. "SN"); Enter alone takes nothing. Returns the upper-case answer, or 0 when
+    // Ctrl+C cancelled.
     char Ask(std::string_view question, std::string_view answers);
 };
 

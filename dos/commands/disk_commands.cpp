@@ -46,7 +46,7 @@ drives::Status RunFormat(CommandContext& context, const CommandWords& words) {
         }
         char sure = context.Ask("Se perderá todo lo que contiene el disco "_cp850.data() +
                                     drives::HostNameToDos(*disk) +
-                                    ". ¿Continuar con el formato (S/N)? "_cp850.data(),
+                                    ".\n¿Continuar con el formato (S/N)? "_cp850.data(),
                                 "SN");
         if (sure != 'S') {
             context.terminal.WriteLine("Formato cancelado"_cp850);

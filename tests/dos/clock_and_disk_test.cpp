@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <sstream>
 
 #include "cp850/cp850.h"
 #include "dos/clock_text.h"
@@ -227,6 +228,36 @@ TEST_F(DiskTest, FormatAnsweredNoChangesNothing) {
     terminal_.Type("\nn");
     EXPECT_NE(Run("format a:").find("Formato cancelado"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(Disk("OBRA1") / "X.TXT"));
+}
+
+TEST_F(DiskTest, QuestionsBreakBetweenWordsToFitTheScreen) {
+    // A disk's name is its host folder's, of any length; the question that names it must not
+    // run past the last column and break "(S/N)?" apart.
+    struct Case {
+        const char* disk;
+        const char* line;
+        const char* keys;
+    } cases[] = {
+        {"DISCO1", "format a:", "\nn"},
+        {"Obras de la carretera del norte", "format a:", "\nn"},
+        {"DISCO1", "deltree a:\\carpeta1\\carpeta2\\carpeta3\\carpeta4\\carpeta5", "n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(Disk(c.disk) /
+                                            "CARPETA1/CARPETA2/CARPETA3/CARPETA4/CARPETA5");
+        ASSERT_TRUE(drives_->InsertDisk('A', c.disk).ok());
+        terminal_.Type(c.keys);
+        std::string output = Run(c.line);
+        EXPECT_FALSE(terminal_.ran_out) << c.line;
+        std::istringstream lines(cp850::ToUtf8(output));
+        bool asked = false;
+        for (std::string row; std::getline(lines, row);) {
+            EXPECT_LE(cp850::FromUtf8(row).size(), 80u) << c.disk << ": " << row;
+            asked = asked || row.find("(S/N)? ") != std::string::npos ||
+                    row.find("[SN] ") != std::string::npos;
+        }
+        EXPECT_TRUE(asked) << c.disk << ": " << cp850::ToUtf8(output);
+    }
 }
 
 TEST_F(DiskTest, FixedDrivesAreRefusedAndUntouched) {
