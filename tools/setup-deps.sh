@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libpng-dev libgif-dev libfreetype-dev libsdl2-dev
   console-setup-linux fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   fonts-dancingscript
-  tmux xvfb xdotool xauth clang-format xterm
+  tmux xvfb xdotool xauth clang-format xterm kitty libgl1-mesa-dri
   e2fsprogs util-linux
   libncurses-dev
   twm libx11-dev

@@ -1,7 +1,7 @@
 // Pictures as pixels: bytes of a whole picture and of a fade step in each protocol, for the
 // presentation's own screens (its capture, run headless), the time it takes to make them, and
-// how long a real xterm (as a VT340, on a private Xvfb display) takes to show the 64 steps of
-// a fade against the 64/70 s the fade lasts.
+// how long real terminals on a private Xvfb display (xterm as a VT340 with sixels, kitty with
+// its own protocol) take to show the 64 steps of a fade against the 64/70 s the fade lasts.
 
 #include <png.h>
 #include <poll.h>
@@ -119,9 +119,10 @@ void Report(const char* what, Screen screen, int rows, int columns, int cw, int 
     }
 }
 
-// Inside xterm: the fade's frames back to back, then the device attributes, whose answer says
-// xterm has taken everything in; the seconds that took go to `result`.
-int FadeInsideXterm(const fs::path& png, int mode, const fs::path& result) {
+// Inside the terminal: the fade's frames back to back, then the device attributes, whose answer
+// says the terminal has taken everything in; the seconds that took go to `result`.
+int FadeInsideTerminal(GraphicsProtocol protocol, const fs::path& png, int mode,
+                       const fs::path& result) {
     Screen screen;
     if (!ReadScreen(png, mode, screen)) return 1;
     winsize size{};
@@ -132,8 +133,8 @@ int FadeInsideXterm(const fs::path& png, int mode, const fs::path& result) {
     cfmakeraw(&raw);
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     const std::vector<std::string> frames =
-        FadeFrames(screen, GraphicsProtocol::Sixel, size.ws_row, size.ws_col,
-                   size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
+        FadeFrames(screen, protocol, size.ws_row, size.ws_col, size.ws_xpixel / size.ws_col,
+                   size.ws_ypixel / size.ws_row);
     auto write_all = [](const std::string& bytes) {
         for (size_t done = 0; done < bytes.size();) {
             const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
@@ -171,51 +172,102 @@ bool OnPath(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-void TimeInXterm(const char* self, const fs::path& png, int mode, const fs::path& work) {
-    if (!OnPath("xterm") || !OnPath("Xvfb")) {
-        std::printf("xterm or Xvfb isn't installed: no time in a real terminal\n");
+// A terminal the fade is timed in: its program and the command line that runs `command` in an
+// 80×30 window.
+struct RealTerminal {
+    const char* program;
+    const char* description;
+    GraphicsProtocol protocol;
+    std::vector<std::string> (*arguments)(const std::string& command);
+};
+
+const RealTerminal kRealTerminals[] = {
+    {"xterm", "xterm -ti vt340", GraphicsProtocol::Sixel,
+     [](const std::string& command) -> std::vector<std::string> {
+         return {"xterm",     "-ti",   "vt340", "-b", "0",  "-fa",  "DejaVu Sans Mono", "-fs", "9",
+                 "-geometry", "80x30", "-e",    "sh", "-c", command};
+     }},
+    // kitty draws with OpenGL: Mesa's software renderer on Xvfb.
+    {"kitty", "kitty", GraphicsProtocol::Kitty,
+     [](const std::string& command) -> std::vector<std::string> {
+         return {"kitty",
+                 "--config",
+                 "NONE",
+                 "-o",
+                 "font_family=DejaVu Sans Mono",
+                 "-o",
+                 "font_size=9",
+                 "-o",
+                 "window_padding_width=0",
+                 "-o",
+                 "initial_window_width=80c",
+                 "-o",
+                 "initial_window_height=30c",
+                 "-o",
+                 "remember_window_size=no",
+                 "-o",
+                 "update_check_interval=0",
+                 "sh",
+                 "-c",
+                 command};
+     }},
+};
+
+void TimeInTerminal(const RealTerminal& terminal, const char* self, const fs::path& png, int mode,
+                    const fs::path& work) {
+    if (!OnPath(terminal.program) || !OnPath("Xvfb")) {
+        std::printf("%s or Xvfb isn't installed: no time in it\n", terminal.program);
         return;
     }
-    const fs::path result = work / ("xterm-" + std::to_string(mode));
+    const fs::path result = work / (std::string(terminal.program) + "-" + std::to_string(mode));
     const std::string display = ":" + std::to_string(90 + getpid() % 100);
     const pid_t server = fork();
     if (server == 0) {
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "+extension", "GLX",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const std::string command = std::string(self) + " --inside-xterm " + png.string() + ' ' +
+    const std::string command = std::string(self) + " --inside-terminal " +
+                                GraphicsProtocolName(terminal.protocol) + ' ' + png.string() + ' ' +
                                 std::to_string(mode) + ' ' + result.string();
-    const pid_t xterm = fork();
-    if (xterm == 0) {
+    const std::vector<std::string> arguments = terminal.arguments(command);
+    const pid_t child = fork();
+    if (child == 0) {
         setenv("DISPLAY", display.c_str(), 1);
-        execlp("xterm", "xterm", "-ti", "vt340", "-b", "0", "-fa", "DejaVu Sans Mono", "-fs", "9",
-               "-geometry", "80x30", "-e", "sh", "-c", command.c_str(),
-               static_cast<char*>(nullptr));
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
-    waitpid(xterm, nullptr, 0);
+    waitpid(child, nullptr, 0);
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     double seconds = -1;
     int cw = 0, ch = 0;
     std::ifstream(result) >> seconds >> cw >> ch;
     if (seconds < 0) {
-        std::printf("xterm, mode %d: no answer\n", mode);
+        std::printf("%s, mode %d: no answer\n", terminal.description, mode);
         return;
     }
     std::printf(
-        "xterm -ti vt340 at 80×30 cells of %d×%d, mode %d: the %d sixel steps of a fade shown in "
-        "%.3f s against the fade's %.3f s (%.0f%%)\n",
-        cw, ch, mode, kFadeSteps, seconds, kFadeSteps / 70.0, 100 * seconds * 70 / kFadeSteps);
+        "%s at 80×30 cells of %d×%d, mode %d: the %d %s steps of a fade shown in %.3f s against "
+        "the fade's %.3f s (%.0f%%)\n",
+        terminal.description, cw, ch, mode, kFadeSteps, GraphicsProtocolName(terminal.protocol),
+        seconds, kFadeSteps / 70.0, 100 * seconds * 70 / kFadeSteps);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--inside-xterm")
-        return FadeInsideXterm(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc == 6 && std::string(argv[1]) == "--inside-terminal") {
+        const auto protocol = GraphicsSetting(argv[2]);
+        if (!protocol) return 1;
+        return FadeInsideTerminal(*protocol, argv[3], std::atoi(argv[4]), argv[5]);
+    }
     // The presentation headless to its title screen: its capture holds both picture screens.
     testing_support::RunOptions options;
     options.program = "campo";
@@ -238,7 +290,9 @@ int main(int argc, char** argv) {
         Report(what, screen, 30, 80, 8, 15);
         Report(what, screen, 50, 160, 10, 20);
     }
-    TimeInXterm(argv[0], presenter, 12, run.capture_dir);
-    TimeInXterm(argv[0], title, 13, run.capture_dir);
+    for (const RealTerminal& terminal : kRealTerminals) {
+        TimeInTerminal(terminal, argv[0], presenter, 12, run.capture_dir);
+        TimeInTerminal(terminal, argv[0], title, 13, run.capture_dir);
+    }
     return 0;
 }
