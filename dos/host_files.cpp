@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <new>
 
 #include "drives/attributes.h"
 #include "drives/dos_directory.h"
@@ -42,6 +45,9 @@ bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_numb
     constexpr size_t kChunk = size_t(8) << 20;
     posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     bool kernel_copy = true;
+    // Only a host that refuses the kernel's copy needs a buffer, and a small file a small one.
+    std::unique_ptr<char[]> buffer;
+    size_t buffer_size = 0;
     for (;;) {
         if (cancelled && cancelled()) {
             error_number = ECANCELED;
@@ -56,11 +62,22 @@ bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_numb
                 continue;
             }
         } else {
-            static thread_local char buffer[1 << 20];
-            ssize_t got = read(in, buffer, sizeof buffer);
+            if (!buffer) {
+                constexpr size_t kLargest = size_t(1) << 20, kSmallest = size_t(4) << 10;
+                struct stat info {};
+                buffer_size = fstat(in, &info) == 0 && info.st_size >= 0
+                                  ? std::clamp(size_t(info.st_size) + 1, kSmallest, kLargest)
+                                  : kLargest;
+                buffer.reset(new (std::nothrow) char[buffer_size]);
+                if (!buffer) {
+                    error_number = ENOMEM;
+                    return false;
+                }
+            }
+            ssize_t got = read(in, buffer.get(), buffer_size);
             if (got > 0) {
                 for (ssize_t done = 0; done < got;) {
-                    ssize_t put = write(out, buffer + done, size_t(got - done));
+                    ssize_t put = write(out, buffer.get() + done, size_t(got - done));
                     if (put < 0) {
                         if (errno == EINTR) continue;
                         error_number = errno;

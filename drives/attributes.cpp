@@ -1,9 +1,11 @@
 #include "drives/attributes.h"
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,21 +53,70 @@ bool ParseAttributeText(const char* text, size_t length, uint8_t& out) {
     return true;
 }
 
+// What the stored attribute (`length` bytes of `text`; none when negative), or else what the
+// drive's own table keeps, and the host say.
+uint8_t AttributesFrom(const char* text, ssize_t length, std::optional<uint8_t> kept,
+                       bool directory, unsigned mode) {
+    uint8_t attributes = directory ? kDirectory : kArchive;
+    if (length > 0) {
+        uint8_t stored = 0;
+        if (ParseAttributeText(text, size_t(length), stored)) attributes = stored;
+    } else if (kept) {
+        attributes = *kept;
+    }
+    attributes = directory ? (attributes | kDirectory) : (attributes & ~kDirectory);
+    if (!directory && (mode & 0222) == 0) attributes |= kReadOnly;
+    return attributes;
+}
+
+// getxattrat(2), Linux 6.13 on; the C library has no wrapper for it yet.
+#ifndef SYS_getxattrat
+#if defined(__x86_64__) || defined(__aarch64__) || defined(__riscv)
+#define SYS_getxattrat 464
+#endif
+#endif
+
+// False once the kernel has refused getxattrat (too old, or a filter forbids it); every later
+// read then goes by path.
+std::atomic<bool> getxattrat_works{true};
+
+ssize_t GetAttributeAt(int folder_fd, const char* name, char* buffer, size_t size) {
+#ifdef SYS_getxattrat
+    struct {
+        uint64_t value;
+        uint32_t size;
+        uint32_t flags;
+    } arguments{uint64_t(uintptr_t(buffer)), uint32_t(size), 0};
+    long length =
+        syscall(SYS_getxattrat, folder_fd, name, 0, kAttributeName, &arguments, sizeof arguments);
+    if (length >= 0 || (errno != ENOSYS && errno != EPERM)) return ssize_t(length);
+    getxattrat_works.store(false, std::memory_order_relaxed);
+#endif
+    errno = ENOSYS;
+    return -1;
+}
+
 }  // namespace
 
 uint8_t ReadDosAttributes(const char* host_path, bool directory, unsigned mode) {
     char buffer[64];
     ssize_t length = getxattr(host_path, kAttributeName, buffer, sizeof buffer);
-    uint8_t attributes = directory ? kDirectory : kArchive;
-    if (length > 0) {
-        uint8_t stored = 0;
-        if (ParseAttributeText(buffer, size_t(length), stored)) attributes = stored;
-    } else if (length < 0 && NoExtendedAttributes(errno)) {
-        if (std::optional<uint8_t> kept = TableAttributes(host_path)) attributes = *kept;
+    std::optional<uint8_t> kept;
+    if (length < 0 && NoExtendedAttributes(errno)) kept = TableAttributes(host_path);
+    return AttributesFrom(buffer, length, kept, directory, mode);
+}
+
+uint8_t ReadDosAttributesAt(int folder_fd, const char* name, const char* host_path, bool directory,
+                            unsigned mode) {
+    if (getxattrat_works.load(std::memory_order_relaxed)) {
+        char buffer[64];
+        ssize_t length = GetAttributeAt(folder_fd, name, buffer, sizeof buffer);
+        // An attribute stored, or none on this file, is the answer; anything else (no such
+        // call, a host without extended attributes) is asked again by path.
+        if (length >= 0 || errno == ENODATA)
+            return AttributesFrom(buffer, length, {}, directory, mode);
     }
-    attributes = directory ? (attributes | kDirectory) : (attributes & ~kDirectory);
-    if (!directory && (mode & 0222) == 0) attributes |= kReadOnly;
-    return attributes;
+    return ReadDosAttributes(host_path, directory, mode);
 }
 
 uint8_t ReadDosAttributes(const std::filesystem::path& host_path) {

@@ -20,6 +20,10 @@ inline constexpr uint8_t kArchive = 0x20;
 uint8_t ReadDosAttributes(const std::filesystem::path& host_path);
 // The same from a stat the caller already has (listings stat every entry anyway).
 uint8_t ReadDosAttributes(const char* host_path, bool is_directory, unsigned mode);
+// The same for the entry `name` of the open folder `folder_fd` (whose path is `host_path`'s
+// folder): looked up from the folder rather than walked to from the root, where the kernel can.
+uint8_t ReadDosAttributesAt(int folder_fd, const char* name, const char* host_path,
+                            bool is_directory, unsigned mode);
 [[nodiscard]] Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attributes);
 
 }  // namespace drives

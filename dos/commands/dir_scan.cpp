@@ -39,8 +39,8 @@ DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& fold
             continue;
         struct stat info {};
         if (fstatat(folder_fd, entry.host_name.c_str(), &info, 0) != 0) continue;
-        uint8_t attributes =
-            drives::ReadDosAttributes(path.c_str(), entry.is_directory, info.st_mode);
+        uint8_t attributes = drives::ReadDosAttributesAt(
+            folder_fd, entry.host_name.c_str(), path.c_str(), entry.is_directory, info.st_mode);
         bool kept_out = (attributes & request.refused & (drives::kHidden | drives::kSystem)) != 0;
         // Links to folders are listed but not followed, so a loop can't trap /s.
         if (request.recurse && entry.is_directory && !entry.is_link && !kept_out) {

@@ -12,9 +12,11 @@ namespace dos {
 
 namespace {
 
-// How many scanned folders may wait to be printed; bounds the memory of a walk whose
-// printing is slow (dir /s /p) while keeping the threads busy.
+// How many scanned folders, and how many of their entries, may wait to be printed: bounds the
+// memory of a walk whose printing is slower than its scanning (it nearly always is) while
+// keeping the threads busy. The next folder to print is scanned whatever its size.
 constexpr size_t kMaxScannedAhead = 64;
+constexpr size_t kMaxEntriesAhead = 4096;
 constexpr unsigned kMaxThreads = 8;
 
 }  // namespace
@@ -60,6 +62,7 @@ std::optional<DirFolderScan> DirWalk::Next() {
             DirFolderScan scan = std::move(first->second.scan);
             slots_.erase(first);
             --scanned_ahead_;
+            entries_ahead_ -= scan.shown.size();
             changed_.notify_all();
             if (failure) std::rethrow_exception(failure);
             return scan;
@@ -91,7 +94,8 @@ void DirWalk::Work() {
 DirWalk::Slots::iterator DirWalk::NextToScan() {
     for (auto slot = slots_.begin(); slot != slots_.end(); ++slot) {
         if (slot->second.state != Slot::State::Waiting) continue;
-        return slot == slots_.begin() || scanned_ahead_ < kMaxScannedAhead ? slot : slots_.end();
+        bool room = scanned_ahead_ < kMaxScannedAhead && entries_ahead_ < kMaxEntriesAhead;
+        return slot == slots_.begin() || room ? slot : slots_.end();
     }
     return slots_.end();
 }
@@ -121,6 +125,8 @@ void DirWalk::Scan(std::unique_lock<std::mutex>& lock, Slots::iterator slot) {
         if (!failure) failure = std::current_exception();
     }
     scan.subfolders.clear();
+    scan.subfolders.shrink_to_fit();
+    entries_ahead_ += scan.shown.size();
     slot->second.scan = std::move(scan);
     slot->second.failure = failure;
     slot->second.state = Slot::State::Scanned;

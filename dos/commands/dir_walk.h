@@ -53,6 +53,7 @@ private:
     // Folders found and not yet handed to the caller; the first is always the next to print.
     Slots slots_;
     size_t scanned_ahead_ = 0;
+    size_t entries_ahead_ = 0;  // in the folders scanned ahead
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

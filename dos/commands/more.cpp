@@ -2,7 +2,11 @@
 // A file is read as it is shown, a block at a time, so that its size never matters.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <memory>
 
 #include "cp850/cp850.h"
 #include "dos/commands/commands.h"
@@ -70,13 +74,19 @@ drives::Status PageFile(LineFeed& feed, const fs::path& host) {
     int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return drives::HostFailure(std::error_code(errno, std::generic_category()), {});
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    static thread_local char buffer[1 << 16];
+    // A buffer for the file, not a fixed one in every thread: a short file takes little.
+    constexpr size_t kLargest = size_t(64) << 10, kSmallest = 512;
+    struct stat info {};
+    size_t size = fstat(fd, &info) == 0 && info.st_size >= 0
+                      ? std::clamp(size_t(info.st_size) + 1, kSmallest, kLargest)
+                      : kLargest;
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
     bool going = true;
     ssize_t got = 0;
-    while (going && (got = read(fd, buffer, sizeof buffer)) != 0) {
+    while (going && (got = read(fd, buffer.get(), size)) != 0) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) break;
-        going = feed.Take(std::string_view(buffer, size_t(got)));
+        going = feed.Take(std::string_view(buffer.get(), size_t(got)));
     }
     int failure = errno;
     close(fd);
