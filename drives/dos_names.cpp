@@ -185,14 +185,35 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
               [&](size_t a, size_t b) { return host_names[a] < host_names[b]; });
 
     std::vector<std::string> dos_names(host_names.size());
-    std::set<std::string> taken;
     // Names that DOS can spell keep their spelling first, so that a long name never takes
-    // the short name of a file that already has it.
+    // the short name of a file that already has it; of names spelt alike, the first in host
+    // order keeps it. A sorted list of them, rather than a set, keeps a large folder's
+    // naming small.
+    std::vector<size_t> spelt;
     for (size_t i : order) {
         std::string upper = UpperDos(HostNameToDos(host_names[i]));
-        if (FitsEightThree(upper) && !IsReservedDeviceName(upper) && taken.insert(upper).second)
-            dos_names[i] = upper;
+        if (FitsEightThree(upper) && !IsReservedDeviceName(upper)) {
+            dos_names[i] = std::move(upper);
+            spelt.push_back(i);
+        }
     }
+    std::stable_sort(spelt.begin(), spelt.end(),
+                     [&](size_t a, size_t b) { return dos_names[a] < dos_names[b]; });
+    size_t kept = 0;
+    for (size_t i : spelt) {
+        if (kept > 0 && dos_names[i] == dos_names[spelt[kept - 1]])
+            dos_names[i].clear();
+        else
+            spelt[kept++] = i;
+    }
+    spelt.resize(kept);
+    auto spelt_so = [&](const std::string& name) {
+        auto found =
+            std::lower_bound(spelt.begin(), spelt.end(), name,
+                             [&](size_t a, const std::string& b) { return dos_names[a] < b; });
+        return found != spelt.end() && dos_names[*found] == name;
+    };
+    std::set<std::string> made;  // the short names given so far
     for (size_t i : order) {
         if (!dos_names[i].empty()) continue;
         std::string dos = HostNameToDos(host_names[i]);
@@ -207,7 +228,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
             tail += std::to_string(n);
             std::string candidate = base.substr(0, std::min(base.size(), 8 - tail.size())) + tail;
             if (!ext.empty()) candidate.append(".").append(ext);
-            if (taken.insert(candidate).second) {
+            if (!spelt_so(candidate) && made.insert(candidate).second) {
                 dos_names[i] = candidate;
                 break;
             }

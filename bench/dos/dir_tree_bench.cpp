@@ -1,8 +1,10 @@
 // dir /s of a tree of 100 000 files (CAMPO_BENCH_DIR_FILES to change it) against find over the
-// same tree: plain find, which reads only the names, and find printing each file's size and
-// date as dir does, which has to look at every file as dir must. Prints the times and both
-// ratios (the target is at most 2). dir looks at the files on one thread a core, up to eight, so
-// the ratio depends on how many cores the run may use.
+// same tree, on two cores and on every core the run may use: plain find, which reads only the
+// names, and find printing each file's size and time, which looks at every file as dir must
+// (dir reads each file's DOS attributes as well). The sides take turns, best of five each.
+// Target: dir at most twice plain find's time on two cores.
+
+#include <sched.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,45 @@
 #include "dos/command_context.h"
 #include "dos/commands/dir_walk.h"
 #include "dos/run_line.h"
+
+namespace {
+
+struct Times {
+    double dir = 1e30, find = 1e30, find_each_file = 1e30;
+};
+
+// Times the three on the first `cores` of the CPUs in `allowed`; the threads dir starts, and
+// the tools, inherit them.
+Times TimeOn(const cpu_set_t& allowed, int cores, drives::DriveMap& drives,
+             const std::filesystem::path& folder) {
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &chosen);
+            ++taken;
+        }
+    sched_setaffinity(0, sizeof chosen, &chosen);
+    bench::NullTerminal terminal;
+    Times best;
+    for (int round = 0; round < 5; ++round) {
+        best.dir = std::min(best.dir, bench::BestTime(1, [&] {
+                                dos::CommandContext context{terminal, drives};
+                                (void)dos::RunLine(context, "dir c:\\ /s");
+                            }));
+        best.find = std::min(best.find, bench::BestTime(1, [&] {
+                                 bench::RunTool({"find", folder.string()});
+                             }));
+        best.find_each_file =
+            std::min(best.find_each_file, bench::BestTime(1, [&] {
+                         bench::RunTool({"find", folder.string(), "-printf", "%s %T@ %p\n"});
+                     }));
+    }
+    sched_setaffinity(0, sizeof allowed, &allowed);
+    return best;
+}
+
+}  // namespace
 
 int main() {
     const char* count_text = std::getenv("CAMPO_BENCH_DIR_FILES");
@@ -24,27 +65,26 @@ int main() {
         std::ofstream(sub / ("F" + std::to_string(i) + ".TXT")) << "x";
     }
     drives::DriveMap drives({{'C', folder}});
-    bench::NullTerminal terminal;
-    double ours = 1e30, theirs = 1e30, theirs_with_details = 1e30;
-    for (int round = 0; round < 3; ++round) {
-        ours = std::min(ours, bench::BestTime(1, [&] {
-                            dos::CommandContext context{terminal, drives};
-                            (void)dos::RunLine(context, "dir c:\\ /s");
-                        }));
-        theirs = std::min(theirs, bench::BestTime(1, [&] {
-                              bench::RunTool({"find", folder.string()});
-                          }));
-        theirs_with_details = std::min(
-            theirs_with_details, bench::BestTime(1, [&] {
-                bench::RunTool({"find", folder.string(), "-printf", "%s %TY-%Tm-%Td %TH:%TM %p\n"});
-            }));
+    cpu_set_t allowed;
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    int all = CPU_COUNT(&allowed);
+    for (int cores : {2, all}) {
+        if (cores > all) continue;
+        Times best = TimeOn(allowed, cores, drives, folder);
+        std::printf(
+            "dir /s of %zu files on %d cores: dir %.3f s, find %.3f s, find printing each file's "
+            "size and time %.3f s\n",
+            files, cores, best.dir, best.find, best.find_each_file);
+        double ratio = best.dir / best.find;
+        if (cores == 2)
+            std::printf("ratio dir/find on 2 cores %.2f (target <= 2.00: %s)\n", ratio,
+                        ratio <= 2.0 ? "met" : "MISSED");
+        else
+            std::printf("ratio dir/find on %d cores %.2f\n", cores, ratio);
+        std::printf("ratio dir/find printing each file on %d cores %.2f\n", cores,
+                    best.dir / best.find_each_file);
+        if (cores == all) break;  // a machine of two cores has nothing more to show
     }
-    std::printf(
-        "dir /s of %zu files (%u scanning threads): dir %.3f s, find %.3f s, find -printf (sizes "
-        "and dates) %.3f s\n",
-        files, dos::DirWalk::DefaultThreads(), ours, theirs, theirs_with_details);
-    std::printf("ratio dir/find %.2f, dir/find -printf %.2f (target <= 2.00)\n", ours / theirs,
-                ours / theirs_with_details);
     std::filesystem::remove_all(folder);
     return 0;
 }

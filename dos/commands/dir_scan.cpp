@@ -17,6 +17,8 @@ DirFolderScan ScanDirFolder(const DirScanRequest& request, const DirFolder& fold
     int folder_fd = entries ? open(folder.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (folder_fd < 0) return scan;  // a folder that can't be read is passed over
     bool everything = drives::MatchesEverything(request.pattern);
+    if (everything)
+        scan.shown.reserve(entries->size() + 2);  // grown in steps, it would need half again
     auto wanted = [&](uint8_t attributes) {
         return (attributes & request.required) == request.required &&
                (attributes & request.refused) == 0;
