@@ -50,8 +50,9 @@ int main() {
                                   std::fprintf(stderr, "cp failed\n");
                           }));
     }
-    std::printf("copy of %zu MiB: copy %.3f s, cp %.3f s, ratio cp/copy %.2f (target >= 0.90)\n",
-                mib, ours, theirs, theirs / ours);
+    std::printf(
+        "copy of %zu MiB: copy %.3f s, cp %.3f s, ratio cp/copy %.2f (target >= 0.90: %s)\n", mib,
+        ours, theirs, theirs / ours, theirs / ours >= 0.90 ? "met" : "MISSED");
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -80,8 +80,8 @@ int main() {
             std::printf("ratio dir/find on 2 cores %.2f (target <= 2.00: %s)\n", ratio,
                         ratio <= 2.0 ? "met" : "MISSED");
         else
-            std::printf("ratio dir/find on %d cores %.2f\n", cores, ratio);
-        std::printf("ratio dir/find printing each file on %d cores %.2f\n", cores,
+            std::printf("ratio dir/find on %d cores %.2f (no target)\n", cores, ratio);
+        std::printf("ratio dir/find printing each file on %d cores %.2f (no target)\n", cores,
                     best.dir / best.find_each_file);
         if (cores == all) break;  // a machine of two cores has nothing more to show
     }

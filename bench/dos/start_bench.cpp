@@ -25,7 +25,9 @@ int main() {
                                i % 2 ? "attrib +h c:\\campo.ini" : "attrib -h c:\\campo.ini");
         }
     });
-    std::printf("interpreter start for one line: %.3f ms (target < 1 ms)\n", total / kLines * 1000);
+    double milliseconds = total / kLines * 1000;
+    std::printf("interpreter start for one line: %.3f ms (target < 1 ms: %s)\n", milliseconds,
+                milliseconds < 1 ? "met" : "MISSED");
     std::filesystem::remove_all(folder);
     return 0;
 }

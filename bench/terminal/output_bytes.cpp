@@ -80,7 +80,7 @@ int main() {
             "terminal output, %s: main menu %zu bytes; notice %zu bytes (%.1f%% of the menu), "
             "erased in %zu; "
             "mode 13 planilog.gif %zu bytes, a fade step %zu bytes (%.0f kB/s at 70 steps a "
-            "second)\n",
+            "second; no target)\n",
             NameOf(depth), full, notice, 100.0 * double(notice) / double(full), erase, picture,
             fade_step, double(fade_step) * 70 / 1000);
     }

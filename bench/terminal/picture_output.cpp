@@ -112,7 +112,7 @@ void Report(const char* what, Screen screen, int rows, int columns, int cw, int 
         for (size_t i = 1; i < frames.size(); ++i) steps += frames[i].size();
         std::printf(
             "%s, %s at %d×%d cells of %d×%d: whole picture %zu bytes, a fade step %zu bytes "
-            "(%.0f kB/s at 70 steps a second); made in %.2f ms a frame\n",
+            "(%.0f kB/s at 70 steps a second); made in %.2f ms a frame (no target)\n",
             what, GraphicsProtocolName(protocol), columns, rows, cw, ch, frames[0].size(),
             steps / kFadeSteps, double(steps) / kFadeSteps * 70 / 1000,
             seconds * 1000 / double(frames.size()));
@@ -255,9 +255,10 @@ void TimeInTerminal(const RealTerminal& terminal, const char* self, const fs::pa
     }
     std::printf(
         "%s at 80×30 cells of %d×%d, mode %d: the %d %s steps of a fade shown in %.3f s against "
-        "the fade's %.3f s (%.0f%%)\n",
+        "the fade's %.3f s (%.0f%%; target <= 100%%: %s)\n",
         terminal.description, cw, ch, mode, kFadeSteps, GraphicsProtocolName(terminal.protocol),
-        seconds, kFadeSteps / 70.0, 100 * seconds * 70 / kFadeSteps);
+        seconds, kFadeSteps / 70.0, 100 * seconds * 70 / kFadeSteps,
+        seconds <= kFadeSteps / 70.0 ? "met" : "MISSED");
 }
 
 }  // namespace
