@@ -32,7 +32,7 @@ struct Run {
     std::vector<std::string> keys = {};
     std::vector<std::string> variables = {};
     double seconds_a_step = 0.5;  // terminal: how long each step is given
-    std::string expect = {};          // terminal: what must have shown before the run is ended
+    std::string expect = {};      // terminal: what must have shown before the run is ended
     unsigned short rows = 25;     // terminal: its size, 80 columns wide
 };
 
