@@ -80,7 +80,7 @@ drives::Status PageFile(LineFeed& feed, const fs::path& host) {
     size_t size = fstat(fd, &info) == 0 && info.st_size >= 0
                       ? std::clamp(size_t(info.st_size) + 1, kSmallest, kLargest)
                       : kLargest;
-    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    std::unique_ptr<char[]> buffer(new char[size]);
     bool going = true;
     ssize_t got = 0;
     while (going && (got = read(fd, buffer.get(), size)) != 0) {
