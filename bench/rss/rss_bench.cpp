@@ -31,9 +31,11 @@ struct Run {
     // Headless: the key script. Terminal: bytes typed, one step after another.
     std::vector<std::string> keys = {};
     std::vector<std::string> variables = {};
+    std::vector<std::string> arguments = {};
     double seconds_a_step = 0.5;  // terminal: how long each step is given
     std::string expect = {};      // terminal: what must have shown before the run is ended
     unsigned short rows = 25;     // terminal: its size, 80 columns wide
+    int exit_status = 3;          // headless: how it ends (3: at the end of its key script)
 };
 
 long HighWaterKiB(pid_t pid) {
@@ -44,8 +46,7 @@ long HighWaterKiB(pid_t pid) {
 }
 
 // Starts `program` traced, with the given standard streams; stopped at its exec.
-pid_t SpawnTraced(const std::string& program, int in, int out,
-                  const std::vector<std::string>& variables) {
+pid_t SpawnTraced(const Run& run, int in, int out) {
     pid_t child = fork();
     if (child == 0) {
         setsid();
@@ -53,10 +54,15 @@ pid_t SpawnTraced(const std::string& program, int in, int out,
         dup2(out, STDOUT_FILENO);
         dup2(out, STDERR_FILENO);
         if (isatty(in)) ioctl(in, TIOCSCTTY, 0);
-        for (const std::string& variable : variables) putenv(const_cast<char*>(variable.c_str()));
+        for (const std::string& variable : run.variables)
+            putenv(const_cast<char*>(variable.c_str()));
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        std::string path = (start_bench::BuildDir() / "bin" / program).string();
-        execl(path.c_str(), path.c_str(), nullptr);
+        std::string path = (start_bench::BuildDir() / "bin" / run.program).string();
+        std::vector<char*> argv = {path.data()};
+        for (const std::string& argument : run.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -67,13 +73,16 @@ pid_t SpawnTraced(const std::string& program, int in, int out,
     return child;
 }
 
-// Follows the traced child until it is gone; keeps its high-water mark as it exits. False once
-// it has ended.
-bool Follow(pid_t child, bool wait, long& peak, bool& chained) {
+// Follows the traced child until it is gone; keeps its high-water mark as it exits, and its exit
+// status. False once it has ended.
+bool Follow(pid_t child, bool wait, long& peak, bool& chained, int* exit_status = nullptr) {
     int status = 0;
     pid_t got = waitpid(child, &status, wait ? 0 : WNOHANG);
     if (got == 0) return true;
-    if (got < 0 || WIFEXITED(status) || WIFSIGNALED(status)) return false;
+    if (got < 0 || WIFEXITED(status) || WIFSIGNALED(status)) {
+        if (exit_status) *exit_status = got > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
+    }
     int signal_number = 0;
     if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
         peak = HighWaterKiB(child);
@@ -95,20 +104,24 @@ long Measure(const Run& run) {
         std::ofstream(script, std::ios::binary) << run.keys.front();
         int in = open(script.c_str(), O_RDONLY);
         int null = open("/dev/null", O_WRONLY);
-        pid_t child = SpawnTraced(run.program, in, null, run.variables);
+        pid_t child = SpawnTraced(run, in, null);
         close(in);
         close(null);
         std::filesystem::remove(script);
-        while (child > 0 && Follow(child, true, peak, chained)) {
+        int exit_status = -1;
+        while (child > 0 && Follow(child, true, peak, chained, &exit_status)) {
         }
-        return chained ? -1 : peak;
+        if (exit_status != run.exit_status)
+            std::fprintf(stderr, "%s: exit status %d, not %d\n", run.what, exit_status,
+                         run.exit_status);
+        return chained || exit_status != run.exit_status ? -1 : peak;
     }
     int master = -1, slave = -1;
     winsize size{};
     size.ws_row = run.rows;
     size.ws_col = 80;
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return -1;
-    pid_t child = SpawnTraced(run.program, slave, slave, run.variables);
+    pid_t child = SpawnTraced(run, slave, slave);
     close(slave);
     bool alive = child > 0;
     char buffer[65536];
@@ -197,6 +210,17 @@ int main() {
          .keys = {"5" + tree_listing + "\nexit\n{WAIT 1}"},
          .variables = headless},
         // The presentation in real time: its last picture is on the terminal after about 7 s.
+        {.what = "headless, dir /s of the tree at its prompt",
+         .program = "campo-dos",
+         .keys = {tree_listing + "\nexit\n"},
+         .variables = headless,
+         .exit_status = 0},
+        {.what = "dir /s of the tree with /c, its listing on standard output",
+         .program = "campo-dos",
+         .keys = {""},
+         .variables = headless,
+         .arguments = {"/c", tree_listing},
+         .exit_status = 0},
         {.what = "terminal, the presentation in sixel",
          .program = "campo",
          .terminal = true,
@@ -227,6 +251,12 @@ int main() {
          .program = "etapa0",
          .terminal = true,
          .keys = {"5", tree_listing + "\r"},
+         .variables = terminal(nullptr),
+         .expect = "Total de archivos listados"},
+        {.what = "terminal, dir /s of the tree at its prompt",
+         .program = "campo-dos",
+         .terminal = true,
+         .keys = {tree_listing + "\r"},
          .variables = terminal(nullptr),
          .expect = "Total de archivos listados"},
     };

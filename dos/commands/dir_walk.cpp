@@ -1,5 +1,6 @@
 #include "dos/commands/dir_walk.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -24,6 +25,12 @@ constexpr unsigned kMaxThreads = 8;
 DirWalk::DirWalk(DirScanRequest request, DirFolder top, unsigned threads)
     : request_(std::move(request)) {
     slots_.emplace(Position{}, Slot{std::move(top)});
+#ifdef M_ARENA_MAX
+    // These are the programs' only threads. Each would get a malloc arena of its own, which
+    // keeps what its largest folder needed after the folder is printed; sharing two among all
+    // keeps a walk's memory near what it holds, and scanning allocates too little to contend.
+    if (threads > 0) mallopt(M_ARENA_MAX, 2);
+#endif
     for (unsigned i = 0; i < threads; ++i) {
         try {
             threads_.emplace_back([this] { Work(); });
