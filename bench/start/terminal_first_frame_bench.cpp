@@ -1,6 +1,7 @@
 // From exec to the first frame on a terminal: etapa-1 on the terminal backend, its standard
 // streams a pseudo-terminal of 80×25, timed from the spawn until the title screen's last line
-// has been written. Target: 10 ms.
+// has been written. Target: 10 ms. The pseudo-terminal answers the device-attributes question
+// as a text terminal without pictures does, at once, as a real terminal would.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -33,6 +34,7 @@ double TimeFirstFrame(const std::filesystem::path& drive_c) {
     close(slave);
     double seconds = -1;
     std::string output;
+    bool answered = false;
     char buffer[65536];
     while (child > 0) {
         pollfd in{master, POLLIN, 0};
@@ -40,6 +42,10 @@ double TimeFirstFrame(const std::filesystem::path& drive_c) {
         ssize_t n = read(master, buffer, sizeof buffer);
         if (n <= 0) break;
         output.append(buffer, size_t(n));
+        if (!answered && output.find("\x1b[c") != std::string::npos) {
+            constexpr std::string_view kVt220 = "\x1b[?62;22c";
+            answered = write(master, kVt220.data(), kVt220.size()) == ssize_t(kVt220.size());
+        }
         if (output.find(kTitleEnd) != std::string::npos) {
             seconds = start_bench::Seconds(start);
             break;
