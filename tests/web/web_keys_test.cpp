@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "console/pasted_keys.h"
+
 namespace {
 
+using console::PastedLineKeys;
 using console::web::BrowserKey;
 using console::web::KeyAction;
-using console::web::PastedKeys;
 using console::web::TranslateBrowserKey;
 
 struct KeyCase {
@@ -88,11 +90,11 @@ TEST(WebKeys, PasteTakesTheFirstLineAsFarAsTheRowHasRoom) {
         for (KeyPress key : keys) text += char(key.code);
         return text;
     };
-    EXPECT_EQ(codes(PastedKeys("copy a b\nsecond line", 80)), "copy a b");
-    EXPECT_EQ(codes(PastedKeys("a\tb", 80)), "a b");
-    EXPECT_EQ(codes(PastedKeys("año €", 80)), "a\xA4o ?");
-    EXPECT_EQ(codes(PastedKeys("abcdef", 3)), "abc");
-    EXPECT_EQ(codes(PastedKeys("", 80)), "");
+    EXPECT_EQ(codes(PastedLineKeys("copy a b\nsecond line", 80)), "copy a b");
+    EXPECT_EQ(codes(PastedLineKeys("a\tb", 80)), "a b");
+    EXPECT_EQ(codes(PastedLineKeys("año €", 80)), "a\xA4o ?");
+    EXPECT_EQ(codes(PastedLineKeys("abcdef", 3)), "abc");
+    EXPECT_EQ(codes(PastedLineKeys("", 80)), "");
 }
 
 }  // namespace

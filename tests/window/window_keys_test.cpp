@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/pasted_keys.h"
 #include "cp850/cp850.h"
 
 namespace console::window {
@@ -106,21 +107,21 @@ TEST(TextKeys, TakesTypedTextAsCp850) {
 }
 
 TEST(PasteKeys, TypesTheFirstLineUpToTheEndOfTheRow) {
-    EXPECT_EQ(Codes(PasteKeys("copy a:\\x.txt", 80)), "copy a:\\x.txt");
-    EXPECT_EQ(Codes(PasteKeys("línea uno\nlínea dos", 80)), std::string("línea uno"_cp850));
-    EXPECT_EQ(Codes(PasteKeys("abc\r\ndef", 80)), "abc");
-    EXPECT_EQ(Codes(PasteKeys("abcdef", 4)), "abcd");
-    EXPECT_EQ(Codes(PasteKeys("abc", 0)), "");
-    EXPECT_EQ(Codes(PasteKeys("a\tb", 80)), "a b");
-    EXPECT_EQ(Codes(PasteKeys("5 €, ☺", 80)), "5 ?, ?");
-    EXPECT_EQ(Codes(PasteKeys("a\x07"
-                              "b\x7f"
-                              "c",
-                              80)),
+    EXPECT_EQ(Codes(PastedLineKeys("copy a:\\x.txt", 80)), "copy a:\\x.txt");
+    EXPECT_EQ(Codes(PastedLineKeys("línea uno\nlínea dos", 80)), std::string("línea uno"_cp850));
+    EXPECT_EQ(Codes(PastedLineKeys("abc\r\ndef", 80)), "abc");
+    EXPECT_EQ(Codes(PastedLineKeys("abcdef", 4)), "abcd");
+    EXPECT_EQ(Codes(PastedLineKeys("abc", 0)), "");
+    EXPECT_EQ(Codes(PastedLineKeys("a\tb", 80)), "a b");
+    EXPECT_EQ(Codes(PastedLineKeys("5 €, ☺", 80)), "5 ?, ?");
+    EXPECT_EQ(Codes(PastedLineKeys("a\x07"
+                                   "b\x7f"
+                                   "c",
+                                   80)),
               "abc");
     // Broken UTF-8 from another program is pasted as "?", not read past its end.
-    EXPECT_EQ(Codes(PasteKeys("ab\xC3", 80)), "ab?");
-    EXPECT_EQ(Codes(PasteKeys("", 80)), "");
+    EXPECT_EQ(Codes(PastedLineKeys("ab\xC3", 80)), "ab?");
+    EXPECT_EQ(Codes(PastedLineKeys("", 80)), "");
 }
 
 }  // namespace

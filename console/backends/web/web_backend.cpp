@@ -14,6 +14,7 @@
 #include "console/backends/web/page_bridge.h"
 #include "console/backends/web/web_keys.h"
 #include "console/capture.h"
+#include "console/pasted_keys.h"
 #include "drives/drive_map.h"
 
 namespace console {
@@ -146,7 +147,7 @@ private:
             std::vector<std::string> fields = SplitTabs(event);
             if (fields[0] == "p" && fields.size() >= 2) {
                 const int room = std::max(0, columns_ - cursor_column_ + 1 - typed_since_present_);
-                for (KeyPress key : web::PastedKeys(event.substr(2), room)) any |= Press(key, sink);
+                for (KeyPress key : PastedLineKeys(event.substr(2), room)) any |= Press(key, sink);
                 continue;
             }
             if (fields[0] != "k" || fields.size() < 4) continue;

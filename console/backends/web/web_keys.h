@@ -35,8 +35,4 @@ struct TranslatedKey {
 
 TranslatedKey TranslateBrowserKey(const BrowserKey& pressed);
 
-// Text pasted into a line being read: its first line, as CP850 keys, at most `room` of them
-// (the cells left on the row). A tab becomes a blank; a character CP850 lacks becomes "?".
-std::vector<KeyPress> PastedKeys(std::string_view utf8, int room);
-
 }  // namespace console::web

@@ -22,6 +22,7 @@
 #include "console/backends/window/window_keys.h"
 #include "console/backends/window/window_place.h"
 #include "console/backends/window/window_surface.h"
+#include "console/pasted_keys.h"
 
 namespace console {
 
@@ -240,7 +241,7 @@ private:
                     Press(translated.key, sink);
                     break;
                 }
-                for (KeyPress key : window::PasteKeys(ClipboardText(), RoomLeftOnRow()))
+                for (KeyPress key : PastedLineKeys(ClipboardText(), RoomLeftOnRow()))
                     Press(key, sink);
                 break;
         }

@@ -32,9 +32,4 @@ TranslatedKey TranslateKeyDown(const SDL_Keysym& keysym);
 // control characters give none.
 std::vector<KeyPress> TextKeys(std::string_view utf8);
 
-// The keys a paste types at a line being read: the clipboard's first line, cut to `room`
-// characters (the cells left on the screen row), characters CP850 lacks as "?", tabs as
-// blanks, other control characters left out.
-std::vector<KeyPress> PasteKeys(std::string_view utf8, int room);
-
 }  // namespace console::window
