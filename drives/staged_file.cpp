@@ -25,13 +25,18 @@ Error Failure(int error_number, const std::string& dos_text) {
 
 std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Gives the unnamed file `fd` the name `path`, which must not exist; false (errno set) if not.
+bool LinkAs(int fd, const fs::path& path) {
+    // Through /proc needs no privilege; AT_EMPTY_PATH where /proc is not mounted.
+    return linkat(AT_FDCWD, FdPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+           (errno != EEXIST && linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0);
+}
+
 // Gives `fd` a name in `folder`; false (errno set) when the host can't link an unnamed file.
 bool LinkUnnamed(int fd, const fs::path& folder, fs::path& named) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         fs::path name = folder / RandomPrivateName(kStagingPrefix);
-        // Through /proc needs no privilege; AT_EMPTY_PATH where /proc is not mounted.
-        if (linkat(AT_FDCWD, FdPath(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+        if (LinkAs(fd, name)) {
             named = std::move(name);
             return true;
         }
@@ -141,6 +146,13 @@ void StagedFile::Discard() {
 
 Status StagedFile::Commit(const fs::path& target) {
     if (fd_ < 0) return Error{ErrorCode::HostError, dos_text_};
+    // A name nothing has yet is given at once, whole, in one step: a link fails rather than
+    // replace. Anything there already is replaced by a rename from a private name.
+    if (named_.empty() && LinkAs(fd_, target)) {
+        close(fd_);
+        fd_ = -1;
+        return Success();
+    }
     if (named_.empty() && !LinkUnnamed(fd_, folder_, named_)) return Failure(errno, dos_text_);
     if (rename(named_.c_str(), target.c_str()) != 0) return Failure(errno, dos_text_);
     named_.clear();
