@@ -9,6 +9,7 @@
 #include "dos/commands/commands.h"
 #include "dos/redirection.h"
 #include "drives/dos_names.h"
+#include "drives/folder_lookup.h"
 
 namespace dos {
 
@@ -99,7 +100,11 @@ int RunLine(CommandContext& context, std::string_view line) {
         step.clock = context.clock;
         if (redirected->input) step.input_file = &input_file;
         step.echo_off = context.echo_off;
-        drives::Status status = RunOne(step, words);
+        drives::Status status = [&] {
+            // A command that works through many files of a folder reads the folder once.
+            drives::FolderLookupScope lookups;
+            return RunOne(step, words);
+        }();
         if (!status) step.Report(status.error());
         result = ExitStatus(status);
         context.exit_requested = context.exit_requested || step.exit_requested;

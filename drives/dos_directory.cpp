@@ -10,6 +10,7 @@
 #include "cp850/cp850.h"
 #include "drives/attributes.h"
 #include "drives/dos_names.h"
+#include "drives/folder_lookup.h"
 #include "drives/staged_file.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,8 @@ std::optional<std::string> FindHostName(const fs::path& host_dir, std::string_vi
         if (HostNameToDos(host_name) == upper && lstat((host_dir / host_name).c_str(), &info) == 0)
             return host_name;
     }
+    // Other spellings need every name of the folder: within a command, listed once.
+    if (auto answer = LookUpInScope(host_dir, upper)) return *answer;
     auto entries = ListDosEntries(host_dir);
     if (!entries) return std::nullopt;
     for (const DosEntry& entry : *entries)

@@ -178,6 +178,12 @@ std::string HostNameToDos(std::string_view host_name) { return cp850::FromUtf8(h
 
 std::string DosNameToHost(std::string_view dos_name) { return cp850::ToUtf8(dos_name); }
 
+std::optional<std::string> OwnDosName(std::string_view host_name) {
+    std::string upper = UpperDos(HostNameToDos(host_name));
+    if (!FitsEightThree(upper) || IsReservedDeviceName(upper)) return std::nullopt;
+    return upper;
+}
+
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names) {
     std::vector<size_t> order(host_names.size());
     std::iota(order.begin(), order.end(), 0);
@@ -191,9 +197,8 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_nam
     // naming small.
     std::vector<size_t> spelt;
     for (size_t i : order) {
-        std::string upper = UpperDos(HostNameToDos(host_names[i]));
-        if (FitsEightThree(upper) && !IsReservedDeviceName(upper)) {
-            dos_names[i] = std::move(upper);
+        if (std::optional<std::string> own = OwnDosName(host_names[i])) {
+            dos_names[i] = std::move(*own);
             spelt.push_back(i);
         }
     }

@@ -47,8 +47,13 @@ std::string ApplyRenamePattern(std::string_view pattern, std::string_view old_na
 std::string HostNameToDos(std::string_view host_name);
 std::string DosNameToHost(std::string_view dos_name);
 
-// The DOS names of a folder's host entries, in the same order: a host name whose upper-case
-// CP850 form is a valid, unique 8.3 name keeps it; the others get "BASE~N.EXT".
+// The DOS name a host entry goes by when no other entry claims it first: the upper-case CP850
+// form of its host name, when that is a valid 8.3 name. Nothing for names that need a "~N".
+std::optional<std::string> OwnDosName(std::string_view host_name);
+
+// The DOS names of a folder's host entries, in the same order: a host name whose own DOS name
+// no entry before it in host-name order has keeps it; the others get "BASE~N.EXT", and every
+// such name holds a "~".
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& host_names);
 
 }  // namespace drives
