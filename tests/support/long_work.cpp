@@ -25,7 +25,7 @@ LongWork MakeLongWork(const fs::path& folder) {
     fs::create_directories(work.drive_e);
     for (int i = 0; i < LongWork::kFiles; ++i) {
         char name[16];
-        std::snprintf(name, sizeof name, "F%04d.DAT", i);
+        std::snprintf(name, sizeof name, "F%05d.DAT", i);
         std::ofstream(work.drive_d / "MUCHOS" / name, std::ios::binary) << FileContents(i);
     }
     std::ofstream text(work.drive_d / "LARGO.TXT", std::ios::binary);
@@ -43,7 +43,7 @@ CopyOutcome InspectCopy(const LongWork& work) {
     for (const auto& entry : fs::directory_iterator(work.drive_e)) {
         const std::string name = entry.path().filename().string();
         int number = -1;
-        if (std::sscanf(name.c_str(), "F%4d.DAT", &number) == 1 && name.size() == 9) {
+        if (std::sscanf(name.c_str(), "F%5d.DAT", &number) == 1 && name.size() == 10) {
             std::ifstream in(entry.path(), std::ios::binary);
             if (std::string(std::istreambuf_iterator<char>(in), {}) == FileContents(number)) {
                 ++outcome.whole_files;

@@ -10,12 +10,14 @@
 namespace testing_support {
 
 struct LongWork {
-    static constexpr int kFiles = 3000;
-    static constexpr size_t kFileBytes = 32 * 1024;
+    // Many files rather than large ones: a copy works through them at a steady pace, some
+    // thousands a second, and a break must land in the first half however fast the host.
+    static constexpr int kFiles = 12000;
+    static constexpr size_t kFileBytes = 8 * 1024;
     static constexpr int kTextLines = 400000;
 
     std::filesystem::path drive_d, drive_e;
-    // D:\MUCHOS\F0000.DAT … and D:\LARGO.TXT, whose lines are "linea 000000 …" numbered from 0.
+    // D:\MUCHOS\F00000.DAT … and D:\LARGO.TXT, whose lines are "linea 000000 …" numbered from 0.
     static constexpr const char* kCopyLine = "copy d:\\muchos\\*.* e:";
     static constexpr const char* kTypeLine = "type d:\\largo.txt";
 };

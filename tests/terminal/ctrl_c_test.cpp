@@ -69,7 +69,7 @@ double StopAndTime(SuiteInTmux& suite) {
 
 // The number of the last file the copy's listing shows, or -1.
 int LastFileListed(const std::vector<std::string>& lines) {
-    static const std::regex listed(R"(^D:\\MUCHOS\\F(\d{4})\.DAT$)");
+    static const std::regex listed(R"(^D:\\MUCHOS\\F(\d{5})\.DAT$)");
     int last = -1;
     for (const std::string& line : lines) {
         std::smatch match;
