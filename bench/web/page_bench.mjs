@@ -1,7 +1,8 @@
 // The web page's figures in a headless Chromium on this machine: the bytes a visit transfers
 // (raw and compressed as a web server would send them; target under 3 MB compressed), the time
 // from the start of loading to the first screen of the suite (target under 1 s), the fade of
-// the presentation, and the processor time of a page idle at the main menu.
+// the presentation, and the processor time of a page idle at the main menu and at the DOS
+// prompt.
 //
 //   node page_bench.mjs BUILD_WEB CHROMIUM
 
@@ -56,7 +57,7 @@ try {
   const next = await page.waitFor('campoPage.screen.count >= 2 && campoPage.screen.at', 20000);
   console.log(`a fade: ${((next - start - 3000) / 2).toFixed(0)} ms (the VGA's 64 steps at 70 Hz: about 900)`);
 
-  // Idle at the main menu: processor time of the page's tasks over five seconds.
+  // Idle at the main menu: the time the page's tasks and scripts take over ten seconds.
   await page.waitFor('campoPage.screen.text.startsWith("mode 13")', 20000, 'the title picture');
   for (const event of ['keyDown', 'keyUp'])
     await page.send('Input.dispatchKeyEvent', {type: event, key: 'x', code: 'KeyX', text: 'x'});
@@ -69,12 +70,30 @@ try {
   await page.send('Performance.enable');
   const metric = async () => Object.fromEntries(
       (await page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const before = await metric();
-  await new Promise((r) => setTimeout(r, 5000));
-  const after = await metric();
-  const busy = (after.TaskDuration - before.TaskDuration) * 1000 / 5;
-  console.log(`idle at the main menu: ${busy.toFixed(2)} ms of page tasks a second` +
-              ` (${(busy / 10).toFixed(3)} % of a core)`);
+  const kIdleSeconds = 10;
+  const idle = async (where) => {
+    await new Promise((r) => setTimeout(r, 1000));
+    const before = await metric();
+    await new Promise((r) => setTimeout(r, kIdleSeconds * 1000));
+    const after = await metric();
+    const perSecond = (name) => (after[name] - before[name]) * 1000 / kIdleSeconds;
+    const busy = perSecond('TaskDuration');
+    console.log(`idle ${where}: ${busy.toFixed(2)} ms of page tasks a second` +
+                ` (${(busy / 10).toFixed(3)} % of a core), ${perSecond('ScriptDuration').toFixed(2)}` +
+                ` ms of script a second, over ${kIdleSeconds} s`);
+  };
+  await idle('at the main menu');
+
+  // At the DOS prompt the cursor blinks where the line is read.
+  const typeKey = async (key, code) => {
+    for (const event of ['keyDown', 'keyUp'])
+      await page.send('Input.dispatchKeyEvent', {type: event, key, code, text: key});
+  };
+  await typeKey('0', 'Digit0');
+  await page.waitFor('campoPage.screen.text.includes("5.- Shell completo")', 20000, 'the shell menu');
+  await typeKey('5', 'Digit5');
+  await page.waitFor('campoPage.screen.text.includes("C:\\\\>")', 20000, 'the DOS prompt');
+  await idle('at the DOS prompt, its cursor blinking');
 } finally {
   await browser.close();
   await server.close();
