@@ -6,7 +6,7 @@
 //
 //   node page_bench.mjs BUILD_WEB CHROMIUM
 
-import {readFileSync} from 'node:fs';
+import {readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {brotliCompressSync, gzipSync} from 'node:zlib';
 
@@ -26,6 +26,27 @@ for (const name of kPageFiles) {
 }
 console.log(`page transferred: ${mb(raw)} raw, ${mb(gzip)} gzip, ${mb(brotli)} brotli` +
             ` (target under 3 MB compressed: ${gzip < 3e6 ? 'met' : 'NOT met'})`);
+
+// Processor seconds used by the process `root` and all below it (the browser's processes: the
+// page's renderer, the compositor's, the browser's own), from /proc.
+function treeCpuSeconds(root) {
+  const parents = new Map(), used = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), Number(fields[1]));
+      used.set(Number(name), (Number(fields[11]) + Number(fields[12])) / 100);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const inTree = (pid) => pid === root || (parents.has(pid) && pid > 1 && inTree(parents.get(pid)));
+  let total = 0;
+  for (const [pid, seconds] of used) if (inTree(pid)) total += seconds;
+  return total;
+}
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -74,13 +95,16 @@ try {
   const idle = async (where) => {
     await new Promise((r) => setTimeout(r, 1000));
     const before = await metric();
+    const cpuBefore = treeCpuSeconds(browser.child.pid);
     await new Promise((r) => setTimeout(r, kIdleSeconds * 1000));
     const after = await metric();
+    const cpu = (treeCpuSeconds(browser.child.pid) - cpuBefore) / kIdleSeconds;
     const perSecond = (name) => (after[name] - before[name]) * 1000 / kIdleSeconds;
     const busy = perSecond('TaskDuration');
     console.log(`idle ${where}: ${busy.toFixed(2)} ms of page tasks a second` +
                 ` (${(busy / 10).toFixed(3)} % of a core), ${perSecond('ScriptDuration').toFixed(2)}` +
-                ` ms of script a second, over ${kIdleSeconds} s`);
+                ` ms of script a second; all of the browser's processes ${(cpu * 100).toFixed(2)}` +
+                ` % of a core; over ${kIdleSeconds} s`);
   };
   await idle('at the main menu');
 
