@@ -262,6 +262,12 @@ try {
         ` (woken ${promptWakeups} times)`);
   await type(page, 'copy c:\\campo\\datos\\etapa\\etapa0.exe c:\\copia.txt\n');
   await expectText(page, '1 archivo(s) copiado(s)', 'the copy at the DOS prompt');
+  // The browser keeps no extended attributes: the drive's own table holds DOS attributes, and
+  // must follow a file renamed and a folder moved.
+  await type(page, 'copy c:\\copia.txt c:\\nota.txt\nattrib +r c:\\nota.txt\n' +
+             'ren c:\\nota.txt apunte.txt\nmd c:\\oculta\nattrib +h c:\\oculta\n' +
+             'move c:\\oculta c:\\privada\n');
+  await expectText(page, /^C:\\OCULTA => C:\\PRIVADA \[ok\]/, 'the hidden folder moved');
   await drivesSaved(page);
 
   const dropped = join(work, 'medidas.txt');
@@ -291,6 +297,9 @@ try {
   await expectText(page, /^CAMPO-PROGRAM etapa0/, "the copy's contents kept across the reload");
   await type(page, 'attrib c:\\campo.ini\n');
   await expectText(page, /^A +H +C:\\CAMPO\.INI/, 'the installation file still hidden');
+  await type(page, 'attrib c:\\apunte.txt\nattrib c:\\privada\n');
+  await expectText(page, /^A +R +C:\\APUNTE\.TXT/, 'a read-only file renamed stays read-only');
+  await expectText(page, /^ +H +C:\\PRIVADA/, 'a hidden folder moved stays hidden');
 
   // Escape at the main menu program's title screen ends the suite; the page offers a new start.
   await type(page, 'exit\n');
