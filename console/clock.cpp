@@ -14,6 +14,7 @@ namespace {
 
 double CurrentCivil() {
     Machine& m = Machine::Get();
+    m.clock_read = true;
     return m.clock_base + m.backend().Now();
 }
 

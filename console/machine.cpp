@@ -70,6 +70,8 @@ void Machine::StartWith(std::unique_ptr<Backend> backend, const std::string& nam
     in_command = 0;
     break_requested = quit_requested = false;
     next_glance_ = next_glance_present_ = {};
+    idle_polls_ = 0;
+    clock_read = false;
     channels.clear();
     screen.SetMode(9);
     dac.SetDefaults(9);
@@ -151,18 +153,9 @@ KeyPress Machine::WaitForKey(bool starts_wait) {
 bool Machine::PollForKey(KeyPress& key) {
     if (queue.empty()) {
         Present();
-        // A key ends the poll's wait at once, so a run of empty polls may wait longer each time
-        // where a person is looking: an idle menu then wakes a few times a second, not 70.
-        // Headless runs keep one frame a poll, so that virtual time stays exact.
-        const uint64_t generation = screen.generation + dac.generation;
-        idle_polls_ = generation == idle_generation_ ? idle_polls_ + 1 : 0;
-        idle_generation_ = generation;
-        double wait = kFrameSeconds;
-        if (backend_->HasPerson())
-            wait = std::min(kFrameSeconds * double(1 << std::min(idle_polls_, 4)), 0.1);
-        WaitForInput(backend_->Now() + wait, WaitKind::Poll);
+        WaitForInput(backend_->Now() + NextPollWait(), WaitKind::Poll);
         if (queue.empty()) {
-            capture_.Snapshot(View(), generation);
+            capture_.Snapshot(View(), screen.generation + dac.generation);
             return false;
         }
     }
@@ -170,6 +163,24 @@ bool Machine::PollForKey(KeyPress& key) {
     key = queue.front();
     queue.pop_front();
     return true;
+}
+
+double Machine::NextPollWait() {
+    // A key ends a poll's wait at once, so where a person is looking a run of empty polls may
+    // wait longer each time: a frame while the screen changes, and once a few polls in a row
+    // have changed nothing, until the next key, since the program would only poll again. A
+    // program that reads the clock between its polls keeps time itself (a clock on the
+    // screen), and is woken a few times a second. Headless runs keep one frame a poll, so
+    // that virtual time stays exact.
+    const uint64_t generation = screen.generation + dac.generation;
+    idle_polls_ = generation == idle_generation_ ? idle_polls_ + 1 : 0;
+    idle_generation_ = generation;
+    const bool keeps_time = clock_read;
+    clock_read = false;
+    if (!backend_->HasPerson()) return kFrameSeconds;
+    constexpr int kPollsBeforeSleeping = 4;
+    if (idle_polls_ >= kPollsBeforeSleeping && !keeps_time) return kNoDeadline;
+    return std::min(kFrameSeconds * double(1 << std::min(idle_polls_, 4)), 0.1);
 }
 
 void Machine::PauseFor(double seconds) {

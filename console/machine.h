@@ -106,9 +106,11 @@ public:
 
     // DOS clock: civil seconds (local time written as if UTC) at the backend's time 0.
     double clock_base = 0;
+    bool clock_read = false;  // the program read the clock since its last poll
 
 private:
     void WaitForInput(double deadline, WaitKind kind);
+    double NextPollWait();  // how long an empty poll waits for a key
     std::chrono::steady_clock::time_point next_glance_{}, next_glance_present_{};
     int idle_polls_ = 0;  // empty polls in a row with nothing on the screen changing
     uint64_t idle_generation_ = 0;

@@ -125,13 +125,15 @@ drives::Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& 
             return drives::Error{drives::ErrorCode::HostError, dos_text + " (^C)"};
         return Failure(error_number, dos_text);
     }
-    (void)drives::WriteDosAttributes(staged->ContentPath(),
-                                     attributes);  // a host without attributes keeps the copy
+    staged->SetDosAttributes(attributes);
     return staged->Commit(to);
 }
 
 drives::Status MoveHostFile(const fs::path& from, const fs::path& to, const std::string& dos_text) {
-    if (rename(from.c_str(), to.c_str()) == 0) return drives::Success();
+    if (rename(from.c_str(), to.c_str()) == 0) {
+        drives::CarryDosAttributes(from, to);
+        return drives::Success();
+    }
     if (errno != EXDEV) return Failure(errno, dos_text);
     std::error_code error;
     if (fs::is_directory(from, error)) return Failure(EXDEV, dos_text);
@@ -145,6 +147,7 @@ drives::Status MoveHostFile(const fs::path& from, const fs::path& to, const std:
 
 drives::Status RemoveHostFile(const fs::path& path, const std::string& dos_text) {
     if (unlink(path.c_str()) != 0) return Failure(errno, dos_text);
+    drives::ForgetDosAttributes(path);
     return drives::Success();
 }
 

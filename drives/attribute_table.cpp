@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,12 @@ namespace fs = std::filesystem;
 namespace drives {
 
 namespace {
+
+// The table's cache and the list of roots; dir /s reads attributes on several threads.
+std::mutex& TableLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::vector<fs::path>& Roots() {
     static std::vector<fs::path> roots;
@@ -80,6 +87,39 @@ std::string KeyOf(const fs::path& host_path, const fs::path& folder) {
     return host_path.lexically_normal().lexically_relative(folder).generic_string();
 }
 
+// The entry `top` itself, or one below it when `top` is a folder.
+bool AtOrBelow(const std::string& key, const std::string& top) {
+    return key.starts_with(top) && (key.size() == top.size() || key[top.size()] == '/');
+}
+
+// Writes the table of `folder`, leaving out the entries of files that are gone (but `keep`);
+// with no entry left, the table file goes.
+Status StoreTable(const fs::path& folder, std::map<std::string, uint8_t> entries,
+                  const std::string& keep = {}) {
+    const fs::path table_file = folder / kAttributeTableName;
+    std::error_code error;
+    std::erase_if(entries, [&](const auto& entry) {
+        return entry.first != keep && !fs::exists(folder / entry.first, error);
+    });
+    if (entries.empty()) {
+        fs::remove(table_file, error);
+        RememberTable(table_file, {});
+        return Success();
+    }
+    // Written beside and renamed, so that a write cut short never leaves half a table.
+    fs::path partial = table_file;
+    partial += ".new";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << FormatAttributeTable(entries);
+        if (!out.flush()) return Error{ErrorCode::DiskFull, cp850::FromUtf8(table_file.string())};
+    }
+    fs::rename(partial, table_file, error);
+    if (error) return Error{ErrorCode::HostError, cp850::FromUtf8(table_file.string())};
+    RememberTable(table_file, std::move(entries));
+    return Success();
+}
+
 }  // namespace
 
 std::map<std::string, uint8_t> ParseAttributeTable(std::string_view text) {
@@ -113,6 +153,7 @@ std::string FormatAttributeTable(const std::map<std::string, uint8_t>& entries) 
 }
 
 void NoteAttributeTableRoot(const fs::path& root) {
+    std::lock_guard lock(TableLock());
     fs::path normal = root.lexically_normal();
     if (!normal.has_filename()) normal = normal.parent_path();  // "a/b/" as "a/b"
     std::vector<fs::path>& roots = Roots();
@@ -120,6 +161,7 @@ void NoteAttributeTableRoot(const fs::path& root) {
 }
 
 std::optional<uint8_t> TableAttributes(const fs::path& host_path) {
+    std::lock_guard lock(TableLock());
     const fs::path folder = TableFolderFor(host_path);
     const std::map<std::string, uint8_t>& entries = LoadTable(folder / kAttributeTableName);
     auto found = entries.find(KeyOf(host_path, folder));
@@ -129,36 +171,53 @@ std::optional<uint8_t> TableAttributes(const fs::path& host_path) {
 
 Status WriteTableAttributes(const fs::path& host_path, uint8_t attributes,
                             uint8_t default_attributes) {
+    std::lock_guard lock(TableLock());
     const fs::path folder = TableFolderFor(host_path);
-    const fs::path table_file = folder / kAttributeTableName;
-    std::map<std::string, uint8_t> entries = LoadTable(table_file);
+    std::map<std::string, uint8_t> entries = LoadTable(folder / kAttributeTableName);
     const std::string key = KeyOf(host_path, folder);
     if (attributes == default_attributes) {
         if (entries.erase(key) == 0) return Success();  // nothing to write
     } else {
         entries[key] = attributes;
     }
-    std::error_code error;
-    std::erase_if(entries, [&](const auto& entry) {
-        return !fs::exists(folder / entry.first, error) && entry.first != key;
-    });
-    if (entries.empty()) {
-        fs::remove(table_file, error);
-        RememberTable(table_file, {});
+    return StoreTable(folder, std::move(entries), key);
+}
+
+Status MoveTableEntries(const fs::path& from, const fs::path& to) {
+    std::lock_guard lock(TableLock());
+    const fs::path from_folder = TableFolderFor(from), to_folder = TableFolderFor(to);
+    std::map<std::string, uint8_t> entries = LoadTable(from_folder / kAttributeTableName);
+    const std::string from_key = KeyOf(from, from_folder);
+    std::map<std::string, uint8_t> carried;  // by the rest of the path below `from`
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (!AtOrBelow(it->first, from_key)) {
+            ++it;
+            continue;
+        }
+        carried[it->first.substr(from_key.size())] = it->second;
+        it = entries.erase(it);
+    }
+    if (from_folder != to_folder) {
+        if (!carried.empty())
+            if (Status stored = StoreTable(from_folder, std::move(entries)); !stored) return stored;
+        entries = LoadTable(to_folder / kAttributeTableName);
+    }
+    const std::string to_key = KeyOf(to, to_folder);
+    const size_t replaced =
+        std::erase_if(entries, [&](const auto& entry) { return AtOrBelow(entry.first, to_key); });
+    if (carried.empty() && replaced == 0) return Success();  // nothing to write
+    for (const auto& [rest, attributes] : carried) entries[to_key + rest] = attributes;
+    return StoreTable(to_folder, std::move(entries));
+}
+
+Status DropTableEntries(const fs::path& path) {
+    std::lock_guard lock(TableLock());
+    const fs::path folder = TableFolderFor(path);
+    std::map<std::string, uint8_t> entries = LoadTable(folder / kAttributeTableName);
+    const std::string key = KeyOf(path, folder);
+    if (std::erase_if(entries, [&](const auto& entry) { return AtOrBelow(entry.first, key); }) == 0)
         return Success();
-    }
-    // Written beside and renamed, so that a write cut short never leaves half a table.
-    fs::path partial = table_file;
-    partial += ".new";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << FormatAttributeTable(entries);
-        if (!out.flush()) return Error{ErrorCode::DiskFull, cp850::FromUtf8(table_file.string())};
-    }
-    fs::rename(partial, table_file, error);
-    if (error) return Error{ErrorCode::HostError, cp850::FromUtf8(table_file.string())};
-    RememberTable(table_file, std::move(entries));
-    return Success();
+    return StoreTable(folder, std::move(entries));
 }
 
 }  // namespace drives

@@ -33,4 +33,11 @@ std::optional<uint8_t> TableAttributes(const std::filesystem::path& host_path);
 [[nodiscard]] Status WriteTableAttributes(const std::filesystem::path& host_path,
                                           uint8_t attributes, uint8_t default_attributes);
 
+// After a host rename of `from` to `to`: the entries of `from` and of all below it go with it,
+// into the table that covers `to`, and those of what stood at `to` before go.
+[[nodiscard]] Status MoveTableEntries(const std::filesystem::path& from,
+                                      const std::filesystem::path& to);
+// Takes out the entries of `path` and of all below it (removed, or made anew).
+[[nodiscard]] Status DropTableEntries(const std::filesystem::path& path);
+
 }  // namespace drives

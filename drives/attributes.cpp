@@ -80,7 +80,8 @@ uint8_t AttributesFrom(const char* text, ssize_t length, std::optional<uint8_t> 
 // read then goes by path.
 std::atomic<bool> getxattrat_works{true};
 
-ssize_t GetAttributeAt(int folder_fd, const char* name, char* buffer, size_t size) {
+ssize_t GetAttributeAt(int folder_fd, const char* name, const char* attribute, char* buffer,
+                       size_t size) {
 #ifdef SYS_getxattrat
     struct {
         uint64_t value;
@@ -88,7 +89,7 @@ ssize_t GetAttributeAt(int folder_fd, const char* name, char* buffer, size_t siz
         uint32_t flags;
     } arguments{uint64_t(uintptr_t(buffer)), uint32_t(size), 0};
     long length =
-        syscall(SYS_getxattrat, folder_fd, name, 0, kAttributeName, &arguments, sizeof arguments);
+        syscall(SYS_getxattrat, folder_fd, name, 0, attribute, &arguments, sizeof arguments);
     if (length >= 0 || (errno != ENOSYS && errno != EPERM)) return ssize_t(length);
     getxattrat_works.store(false, std::memory_order_relaxed);
 #endif
@@ -96,11 +97,41 @@ ssize_t GetAttributeAt(int folder_fd, const char* name, char* buffer, size_t siz
     return -1;
 }
 
+class KernelCalls final : public ExtendedAttributeCalls {
+public:
+    ssize_t Get(const char* path, const char* name, void* value, size_t size) override {
+        return getxattr(path, name, value, size);
+    }
+    ssize_t GetAt(int folder_fd, const char* name, const char* attribute, void* value,
+                  size_t size) override {
+        if (!getxattrat_works.load(std::memory_order_relaxed)) {
+            errno = ENOSYS;
+            return -1;
+        }
+        return GetAttributeAt(folder_fd, name, attribute, static_cast<char*>(value), size);
+    }
+    int Set(const char* path, const char* name, const void* value, size_t size) override {
+        return setxattr(path, name, value, size, 0);
+    }
+};
+
+KernelCalls& Kernel() {
+    static KernelCalls kernel;
+    return kernel;
+}
+
+std::atomic<ExtendedAttributeCalls*>& CallsInUse() {
+    static std::atomic<ExtendedAttributeCalls*> calls{&Kernel()};
+    return calls;
+}
+
+ExtendedAttributeCalls& Calls() { return *CallsInUse().load(std::memory_order_relaxed); }
+
 }  // namespace
 
 uint8_t ReadDosAttributes(const char* host_path, bool directory, unsigned mode) {
     char buffer[64];
-    ssize_t length = getxattr(host_path, kAttributeName, buffer, sizeof buffer);
+    ssize_t length = Calls().Get(host_path, kAttributeName, buffer, sizeof buffer);
     std::optional<uint8_t> kept;
     if (length < 0 && NoExtendedAttributes(errno)) kept = TableAttributes(host_path);
     return AttributesFrom(buffer, length, kept, directory, mode);
@@ -108,14 +139,11 @@ uint8_t ReadDosAttributes(const char* host_path, bool directory, unsigned mode) 
 
 uint8_t ReadDosAttributesAt(int folder_fd, const char* name, const char* host_path, bool directory,
                             unsigned mode) {
-    if (getxattrat_works.load(std::memory_order_relaxed)) {
-        char buffer[64];
-        ssize_t length = GetAttributeAt(folder_fd, name, buffer, sizeof buffer);
-        // An attribute stored, or none on this file, is the answer; anything else (no such
-        // call, a host without extended attributes) is asked again by path.
-        if (length >= 0 || errno == ENODATA)
-            return AttributesFrom(buffer, length, {}, directory, mode);
-    }
+    char buffer[64];
+    ssize_t length = Calls().GetAt(folder_fd, name, kAttributeName, buffer, sizeof buffer);
+    // An attribute stored, or none on this file, is the answer; anything else (no such call, a
+    // host without extended attributes) is asked again by path.
+    if (length >= 0 || errno == ENODATA) return AttributesFrom(buffer, length, {}, directory, mode);
     return ReadDosAttributes(host_path, directory, mode);
 }
 
@@ -129,7 +157,7 @@ Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attrib
     attributes = IsDirectory(host_path) ? (attributes | kDirectory) : (attributes & ~kDirectory);
     char text[8];
     int length = std::snprintf(text, sizeof text, "0x%02x", unsigned(attributes));
-    if (setxattr(host_path.c_str(), kAttributeName, text, size_t(length), 0) == 0) return Success();
+    if (Calls().Set(host_path.c_str(), kAttributeName, text, size_t(length)) == 0) return Success();
     int failure = errno;
     if (NoExtendedAttributes(failure)) {
         if (IsPrivate(host_path)) return Success();  // the layer's own files have none
@@ -145,6 +173,25 @@ Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attrib
         return Error{ErrorCode::AccessDenied, detail};
     if (failure == ENOSPC || failure == EDQUOT) return Error{ErrorCode::DiskFull, detail};
     return Error{ErrorCode::HostError, detail + ": " + std::strerror(failure)};
+}
+
+bool KeepsExtendedAttributes(const std::filesystem::path& existing_path) {
+    return Calls().Get(existing_path.c_str(), kAttributeName, nullptr, 0) >= 0 ||
+           !NoExtendedAttributes(errno);
+}
+
+void CarryDosAttributes(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (KeepsExtendedAttributes(to) || IsPrivate(to)) return;
+    (void)MoveTableEntries(from, to);
+}
+
+void ForgetDosAttributes(const std::filesystem::path& path) {
+    if (IsPrivate(path) || KeepsExtendedAttributes(path.parent_path())) return;
+    (void)DropTableEntries(path);
+}
+
+void UseExtendedAttributeCalls(ExtendedAttributeCalls* calls) {
+    CallsInUse().store(calls ? calls : &Kernel(), std::memory_order_relaxed);
 }
 
 }  // namespace drives

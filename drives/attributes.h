@@ -1,6 +1,9 @@
 #pragma once
 // DOS attributes of a host file, kept in its `user.DOSATTRIB` extended attribute as the text
-// "0xNN" — the convention that other DOS-compatible tools on Unix share.
+// "0xNN" — the convention that other DOS-compatible tools on Unix share — or, where the host
+// keeps no extended attributes, in the drive's own table (drives/attribute_table.h).
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -25,5 +28,30 @@ uint8_t ReadDosAttributes(const char* host_path, bool is_directory, unsigned mod
 uint8_t ReadDosAttributesAt(int folder_fd, const char* name, const char* host_path,
                             bool is_directory, unsigned mode);
 [[nodiscard]] Status WriteDosAttributes(const std::filesystem::path& host_path, uint8_t attributes);
+
+// Extended attributes follow a file through a rename and go with it; the table is told. Each
+// does nothing where the host keeps extended attributes, and a table that can't be written
+// stays as it was.
+// After `from` was renamed to `to` (a folder with all it holds).
+void CarryDosAttributes(const std::filesystem::path& from, const std::filesystem::path& to);
+// After `path` was removed, or made anew (a new file or folder starts with the default).
+void ForgetDosAttributes(const std::filesystem::path& path);
+// Whether the host keeps extended attributes for `existing_path` (a file or a folder).
+bool KeepsExtendedAttributes(const std::filesystem::path& existing_path);
+
+// The calls that reach the host's extended attributes, as getxattr and setxattr answer (-1
+// and errno on failure). The kernel's serve unless another set is put in, as a test puts in a
+// host without extended attributes.
+class ExtendedAttributeCalls {
+public:
+    virtual ~ExtendedAttributeCalls() = default;
+    virtual ssize_t Get(const char* path, const char* name, void* value, size_t size) = 0;
+    // The same for the entry `entry` of the open folder `folder_fd` (getxattrat).
+    virtual ssize_t GetAt(int folder_fd, const char* entry, const char* name, void* value,
+                          size_t size) = 0;
+    virtual int Set(const char* path, const char* name, const void* value, size_t size) = 0;
+};
+// Null puts the kernel's calls back. Set before any other thread reads attributes.
+void UseExtendedAttributeCalls(ExtendedAttributeCalls* calls);
 
 }  // namespace drives

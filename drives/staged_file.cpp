@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "cp850/cp850.h"
+#include "drives/attributes.h"
 #include "drives/dos_directory.h"
 
 namespace fs = std::filesystem;
@@ -131,11 +132,19 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       folder_(std::move(other.folder_)),
       named_(std::move(other.named_)),
-      dos_text_(std::move(other.dos_text_)) {}
+      dos_text_(std::move(other.dos_text_)),
+      attributes_(other.attributes_) {}
 
 StagedFile::~StagedFile() { Discard(); }
 
 fs::path StagedFile::ContentPath() const { return named_.empty() ? fs::path(FdPath(fd_)) : named_; }
+
+void StagedFile::SetDosAttributes(uint8_t attributes) {
+    attributes_ = attributes;
+    // Where the host keeps extended attributes the content takes them now, so that the rename
+    // puts the file in place with them; elsewhere the table gets them at the commit.
+    if (KeepsExtendedAttributes(folder_)) (void)WriteDosAttributes(ContentPath(), attributes);
+}
 
 void StagedFile::Discard() {
     if (fd_ < 0) return;
@@ -158,6 +167,9 @@ Status StagedFile::Commit(const fs::path& target) {
     named_.clear();
     close(fd_);
     fd_ = -1;
+    // A table entry of a file that stood here before is not this file's.
+    if (!KeepsExtendedAttributes(target))
+        (void)WriteDosAttributes(target, attributes_.value_or(kArchive));
     return Success();
 }
 

@@ -7,7 +7,9 @@
 // command that meets it in a folder removes it, and never touches a live writer's file. Two
 // processes writing one name each rename a whole file, so the last rename wins whole.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,8 @@ public:
     int fd() const { return fd_; }
     // A path that reaches the content while it is written (for calls that take only a path).
     std::filesystem::path ContentPath() const;
+    // The DOS attributes the file has once in place; without, it has a new file's.
+    void SetDosAttributes(uint8_t attributes);
     // Puts the content in place as `target`, replacing what is there in one rename.
     [[nodiscard]] Status Commit(const std::filesystem::path& target);
 
@@ -45,6 +49,7 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path named_;  // empty while the content has no name of its own
     std::string dos_text_;
+    std::optional<uint8_t> attributes_;
 };
 
 // A private random name beginning with `prefix`, e.g. ".campo-basura-3f9a0c1e77d2b415".

@@ -1,11 +1,12 @@
 // The web page's figures in a headless Chromium on this machine: the bytes a visit transfers
 // (raw and compressed as a web server would send them; target under 3 MB compressed), the time
 // from the start of loading to the first screen of the suite (target under 1 s), the fade of
-// the presentation, and the processor time of a page idle at the main menu.
+// the presentation, and the processor time of a page idle at the main menu and at the DOS
+// prompt.
 //
 //   node page_bench.mjs BUILD_WEB CHROMIUM
 
-import {readFileSync} from 'node:fs';
+import {readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {brotliCompressSync, gzipSync} from 'node:zlib';
 
@@ -25,6 +26,27 @@ for (const name of kPageFiles) {
 }
 console.log(`page transferred: ${mb(raw)} raw, ${mb(gzip)} gzip, ${mb(brotli)} brotli` +
             ` (target under 3 MB compressed: ${gzip < 3e6 ? 'met' : 'NOT met'})`);
+
+// Processor seconds used by the process `root` and all below it (the browser's processes: the
+// page's renderer, the compositor's, the browser's own), from /proc.
+function treeCpuSeconds(root) {
+  const parents = new Map(), used = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), Number(fields[1]));
+      used.set(Number(name), (Number(fields[11]) + Number(fields[12])) / 100);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const inTree = (pid) => pid === root || (parents.has(pid) && pid > 1 && inTree(parents.get(pid)));
+  let total = 0;
+  for (const [pid, seconds] of used) if (inTree(pid)) total += seconds;
+  return total;
+}
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -56,7 +78,7 @@ try {
   const next = await page.waitFor('campoPage.screen.count >= 2 && campoPage.screen.at', 20000);
   console.log(`a fade: ${((next - start - 3000) / 2).toFixed(0)} ms (the VGA's 64 steps at 70 Hz: about 900)`);
 
-  // Idle at the main menu: processor time of the page's tasks over five seconds.
+  // Idle at the main menu: the time the page's tasks and scripts take over ten seconds.
   await page.waitFor('campoPage.screen.text.startsWith("mode 13")', 20000, 'the title picture');
   for (const event of ['keyDown', 'keyUp'])
     await page.send('Input.dispatchKeyEvent', {type: event, key: 'x', code: 'KeyX', text: 'x'});
@@ -69,12 +91,33 @@ try {
   await page.send('Performance.enable');
   const metric = async () => Object.fromEntries(
       (await page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const before = await metric();
-  await new Promise((r) => setTimeout(r, 5000));
-  const after = await metric();
-  const busy = (after.TaskDuration - before.TaskDuration) * 1000 / 5;
-  console.log(`idle at the main menu: ${busy.toFixed(2)} ms of page tasks a second` +
-              ` (${(busy / 10).toFixed(3)} % of a core)`);
+  const kIdleSeconds = 10;
+  const idle = async (where) => {
+    await new Promise((r) => setTimeout(r, 1000));
+    const before = await metric();
+    const cpuBefore = treeCpuSeconds(browser.child.pid);
+    await new Promise((r) => setTimeout(r, kIdleSeconds * 1000));
+    const after = await metric();
+    const cpu = (treeCpuSeconds(browser.child.pid) - cpuBefore) / kIdleSeconds;
+    const perSecond = (name) => (after[name] - before[name]) * 1000 / kIdleSeconds;
+    const busy = perSecond('TaskDuration');
+    console.log(`idle ${where}: ${busy.toFixed(2)} ms of page tasks a second` +
+                ` (${(busy / 10).toFixed(3)} % of a core), ${perSecond('ScriptDuration').toFixed(2)}` +
+                ` ms of script a second; all of the browser's processes ${(cpu * 100).toFixed(2)}` +
+                ` % of a core; over ${kIdleSeconds} s`);
+  };
+  await idle('at the main menu');
+
+  // At the DOS prompt the cursor blinks where the line is read.
+  const typeKey = async (key, code) => {
+    for (const event of ['keyDown', 'keyUp'])
+      await page.send('Input.dispatchKeyEvent', {type: event, key, code, text: key});
+  };
+  await typeKey('0', 'Digit0');
+  await page.waitFor('campoPage.screen.text.includes("5.- Shell completo")', 20000, 'the shell menu');
+  await typeKey('5', 'Digit5');
+  await page.waitFor('campoPage.screen.text.includes("C:\\\\>")', 20000, 'the DOS prompt');
+  await idle('at the DOS prompt, its cursor blinking');
 } finally {
   await browser.close();
   await server.close();

@@ -7,6 +7,7 @@
 #include "cp850/cp850.h"
 #include "dos/commands/commands.h"
 #include "dos/file_match.h"
+#include "drives/attributes.h"
 #include "drives/disk_space.h"
 #include "drives/dos_directory.h"
 #include "drives/dos_names.h"
@@ -40,6 +41,7 @@ bool RemoveTree(CommandContext& context, const fs::path& path, std::error_code& 
         if (error) return false;
     }
     fs::remove(path, error);
+    if (!error) drives::ForgetDosAttributes(path);
     return !error;
 }
 
@@ -72,6 +74,7 @@ drives::Status RunMakeDirectory(CommandContext& context, const CommandWords& wor
             ++failures;
             continue;
         }
+        drives::ForgetDosAttributes(*host);  // a new folder has no attributes of its own
         context.StampWithDosClock(*host);
     }
     return failures ? AlreadyReported() : drives::Success();
@@ -97,6 +100,7 @@ drives::Status RunRemoveDirectory(CommandContext& context, const CommandWords& w
         context.Tell("Ruta no válida, no es un directorio o el directorio no está vacío"_cp850);
         return AlreadyReported();
     }
+    drives::ForgetDosAttributes(*host);
     return drives::Success();
 }
 

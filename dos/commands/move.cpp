@@ -73,12 +73,13 @@ drives::Status RenameFolderInPlace(CommandContext& context, const drives::DosLoc
         line(drives::MessageFor({drives::ErrorCode::AlreadyExists, {}}));
         return AlreadyReported();
     }
-    if (rename(source_host.c_str(),
-               (source_host.parent_path() / drives::DosNameToHost(new_name)).c_str()) != 0) {
+    const fs::path renamed = source_host.parent_path() / drives::DosNameToHost(new_name);
+    if (rename(source_host.c_str(), renamed.c_str()) != 0) {
         line(drives::MessageFor(
             drives::HostFailure(std::error_code(errno, std::generic_category()), {})));
         return AlreadyReported();
     }
+    drives::CarryDosAttributes(source_host, renamed);
     line("ok");
     return drives::Success();
 }

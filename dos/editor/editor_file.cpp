@@ -76,8 +76,7 @@ drives::Status SaveEditorFile(const fs::path& host_path, const std::string& text
                 std::error_code(put < 0 ? errno : ENOSPC, std::generic_category()), dos_text);
         done += size_t(put);
     }
-    // A host without attributes keeps the text.
-    (void)drives::WriteDosAttributes(staged->ContentPath(), attributes | drives::kArchive);
+    staged->SetDosAttributes(attributes | drives::kArchive);
     return staged->Commit(host_path);
 }
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 
 #include "console/program_file.h"
 #include "tests/support/headless_run.h"
@@ -103,6 +105,31 @@ TEST_F(TerminalInTmux, MenuHelpNoticeShellFormAndBack) {
     ExpectPaneShowsCapture(suite, "title screen again");
     suite.tmux().Keys({"Escape"});
     ExpectTerminalRestored(suite, 0);
+}
+
+// Times the kernel switched to the program: every wake-up of its waits counts one.
+long Wakeups(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    long total = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.find("ctxt_switches:") != std::string::npos)
+            total += std::stol(line.substr(line.find(':') + 1));
+    return total;
+}
+
+// A menu that polls for its key sleeps until the key comes, and the key is taken at once.
+TEST_F(TerminalInTmux, AnIdleMenuSleepsUntilItsKey) {
+    SuiteInTmux suite("etapa-1");
+    ASSERT_TRUE(suite.WaitForText("<Tecla> Continuar")) << JoinLines(suite.tmux().Screen());
+    suite.tmux().Keys({"Enter"});
+    ASSERT_TRUE(suite.WaitForText("Menú principal"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long before = Wakeups(suite.ProgramPid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // A poll woken ten times a second would count ten.
+    EXPECT_LE(Wakeups(suite.ProgramPid()) - before, 2) << "wake-ups in one idle second";
+    suite.tmux().Keys({"F1"});
+    EXPECT_TRUE(suite.WaitForText("AYUDA EN EL MENÚ PRINCIPAL", 2));
 }
 
 // Keys by tmux's names, as the program gets them: code, scan code, modifiers.

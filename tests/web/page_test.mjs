@@ -1,8 +1,10 @@
 // The suite in a real (headless) Chromium, as a person uses the page: the page is opened from
 // a local server, keys are typed as keyboard events, and what the canvas shows is compared
 // pixel for pixel with the headless capture of the same keys (the title picture of the
-// presentation, the menu's title screen, the main menu, its help). Then a copy made at the DOS
-// prompt must survive a reload of the page, and a file dropped on the page must be on A:.
+// presentation, the menu's title screen, the main menu, its help). The idle menu and a line read
+// at the DOS prompt must leave the programs asleep, the cursor blinking all the same. Then a
+// copy made at the DOS prompt must survive a reload of the page, and a file dropped on the page
+// must be on A:.
 //
 //   node page_test.mjs BUILD_WEB NATIVE_BIN DRIVE_C_TEMPLATE CHROMIUM
 
@@ -183,6 +185,35 @@ async function expectText(page, fragment, what, timeoutMs = 15000) {
   check(found, what);
 }
 
+// How often the programs go back to waiting over `milliseconds`: each time they were woken.
+async function wakeupsOver(page, milliseconds) {
+  await page.evaluate(`(function () {
+    if (!campoPage.countedSleep) {
+      const sleep = campoPage.sleep;
+      campoPage.sleep = function () { campoPage.sleeps++; return sleep.apply(this, arguments); };
+      campoPage.countedSleep = true;
+    }
+    campoPage.sleeps = 0;
+  })()`);
+  await new Promise((r) => setTimeout(r, milliseconds));
+  return page.evaluate('campoPage.sleeps');
+}
+
+// The looks of the cursor's cell on the page, as a screenshot of it, a few times a blink.
+async function cursorLooks(page) {
+  const rect = await page.evaluate(`(function () {
+    const r = document.getElementById('cursor').getBoundingClientRect();
+    return {x: r.x, y: r.y - 4, width: r.width, height: r.height + 8};
+  })()`);
+  const looks = new Set();
+  for (let i = 0; i < 12; i++) {
+    const {data} = await page.send('Page.captureScreenshot', {format: 'png', clip: {...rect, scale: 1}});
+    looks.add(data);
+    await new Promise((r) => setTimeout(r, 40));
+  }
+  return looks.size;
+}
+
 async function drivesSaved(page) {
   await page.waitFor('!campoPage.isSyncing()', 10000, 'the drives saved to IndexedDB');
 }
@@ -209,6 +240,9 @@ try {
   await expectScreen(page, menuTitle, "the main menu program's title screen");
   await type(page, '{ENTER}');
   await expectScreen(page, mainMenu, 'the main menu');
+  await new Promise((r) => setTimeout(r, 500));
+  const menuWakeups = await wakeupsOver(page, 1500);
+  check(menuWakeups === 0, `the idle main menu sleeps until its key (woken ${menuWakeups} times)`);
   await type(page, '9');
   await new Promise((r) => setTimeout(r, 2500));
   await type(page, '{F1}');
@@ -221,8 +255,19 @@ try {
   await expectText(page, '5.- Shell completo', "the shell module's menu");
   await type(page, '5');
   await expectText(page, 'C:\\>', 'the DOS prompt');
+  // The cursor blinks where the line is read, and the program sleeps meanwhile.
+  const [looks, promptWakeups] = await Promise.all([cursorLooks(page), wakeupsOver(page, 1000)]);
+  check(looks >= 2 && promptWakeups === 0,
+        `the cursor blinks at the prompt (${looks} looks) with the program asleep` +
+        ` (woken ${promptWakeups} times)`);
   await type(page, 'copy c:\\campo\\datos\\etapa\\etapa0.exe c:\\copia.txt\n');
   await expectText(page, '1 archivo(s) copiado(s)', 'the copy at the DOS prompt');
+  // The browser keeps no extended attributes: the drive's own table holds DOS attributes, and
+  // must follow a file renamed and a folder moved.
+  await type(page, 'copy c:\\copia.txt c:\\nota.txt\nattrib +r c:\\nota.txt\n' +
+             'ren c:\\nota.txt apunte.txt\nmd c:\\oculta\nattrib +h c:\\oculta\n' +
+             'move c:\\oculta c:\\privada\n');
+  await expectText(page, /^C:\\OCULTA => C:\\PRIVADA \[ok\]/, 'the hidden folder moved');
   await drivesSaved(page);
 
   const dropped = join(work, 'medidas.txt');
@@ -252,6 +297,9 @@ try {
   await expectText(page, /^CAMPO-PROGRAM etapa0/, "the copy's contents kept across the reload");
   await type(page, 'attrib c:\\campo.ini\n');
   await expectText(page, /^A +H +C:\\CAMPO\.INI/, 'the installation file still hidden');
+  await type(page, 'attrib c:\\apunte.txt\nattrib c:\\privada\n');
+  await expectText(page, /^A +R +C:\\APUNTE\.TXT/, 'a read-only file renamed stays read-only');
+  await expectText(page, /^ +H +C:\\PRIVADA/, 'a hidden folder moved stays hidden');
 
   // Escape at the main menu program's title screen ends the suite; the page offers a new start.
   await type(page, 'exit\n');

@@ -7,10 +7,12 @@
 
 (function () {
   const BASE_WIDTH = 640, BASE_HEIGHT = 480;  // every mode is shown on 4:3 glass
-  const BLINK_MS = 8000 / 70;                 // a VGA cursor: 8 frames lit, 8 dark
   const PRIVATE_PREFIX = '.campo-';           // the drive layer's own files, never shown
 
   const display = document.getElementById('screen');
+  // The text cursor stands over the canvas and blinks by the style sheet alone, so that a line
+  // read waits with nothing of the page's running.
+  const cursorMark = document.getElementById('cursor');
   const displayContext = display.getContext('2d');
   // The frame at its own size, exactly as the frame buffer holds it through the colour table.
   const frame = document.createElement('canvas');
@@ -23,10 +25,9 @@
   let wake = null, wakeTimer = 0;
   let drawRequested = false;
   let cursor = {visible: false, x: 0, y: 0, width: 8, height: 2, colour: '#aaa'};
-  let blinkTimer = 0, cursorLit = true;
   let fs = null, idbfs = null;
   let dirty = false, syncing = false;
-  let audio = null;
+  let audio = null, beeping = 0;
   const driveRoots = {A: '', C: ''};
 
   // ---- the calls of the web backend ----
@@ -69,6 +70,7 @@
       }
       frameImage.data.set(rgba);
       frameContext.putImageData(frameImage, 0, 0);
+      placeCursor(false);
       requestDraw();
     },
 
@@ -78,17 +80,7 @@
       const moved = visible !== cursor.visible || x !== cursor.x || y !== cursor.y ||
           colour !== cursor.colour;
       cursor = {visible, x, y, width, height, colour};
-      if (!moved) return;
-      clearInterval(blinkTimer);
-      blinkTimer = 0;
-      cursorLit = true;
-      if (visible) {
-        blinkTimer = setInterval(function () {
-          cursorLit = !cursorLit;
-          requestDraw();
-        }, BLINK_MS);
-      }
-      requestDraw();
+      if (moved) placeCursor(true);
     },
 
     // What the screen shows as text and how the program waits on it (for the page's checks).
@@ -106,12 +98,18 @@
 
     beep() {
       if (!audio) return;  // no sound until a key has been pressed on the page
+      // Between beeps the audio stays suspended: a running one costs processor time.
+      beeping++;
+      audio.resume();
       const oscillator = audio.createOscillator();
       const gain = audio.createGain();
       oscillator.type = 'square';
       oscillator.frequency.value = 800;
       gain.gain.value = 0.08;
       oscillator.connect(gain).connect(audio.destination);
+      oscillator.onended = function () {
+        if (--beeping === 0) audio.suspend();
+      };
       oscillator.start();
       oscillator.stop(audio.currentTime + 0.2);
     },
@@ -119,8 +117,8 @@
     ended: null,
     suiteEnded(status) {
       page.ended = status;
-      clearInterval(blinkTimer);
       cursor.visible = false;
+      placeCursor(false);
       syncDrives();
       document.getElementById('ended-status').textContent =
           status === 0 ? '' : 'Terminó con un error (estado ' + status + ').';
@@ -180,7 +178,31 @@
     }
     display.style.width = picture.width / ratio + 'px';
     display.style.height = picture.height / ratio + 'px';
+    placeCursor(false);
     requestDraw();
+  }
+
+  // Over the cell of the canvas where the cursor stands, in the picture's scale; a cursor that
+  // moved starts its blink lit.
+  function placeCursor(moved) {
+    if (!cursor.visible || !frameImage) {
+      cursorMark.hidden = true;
+      return;
+    }
+    const sx = display.clientWidth / frame.width, sy = display.clientHeight / frame.height;
+    const left = Math.round(cursor.x * sx), top = Math.round(cursor.y * sy);
+    const style = cursorMark.style;
+    style.left = display.offsetLeft + left + 'px';
+    style.top = display.offsetTop + top + 'px';
+    style.width = Math.round((cursor.x + cursor.width) * sx) - left + 'px';
+    style.height = Math.max(1, Math.round((cursor.y + cursor.height) * sy) - top) + 'px';
+    style.background = cursor.colour;
+    if (moved) {
+      cursorMark.classList.remove('blinking');
+      void cursorMark.offsetWidth;  // the blink starts over from lit
+    }
+    cursorMark.classList.toggle('blinking', document.hasFocus());
+    cursorMark.hidden = false;
   }
 
   function draw() {
@@ -205,13 +227,6 @@
       displayContext.imageSmoothingEnabled = false;
       displayContext.drawImage(frame, 0, 0, width, height);
     }
-    if (cursor.visible && (cursorLit || !document.hasFocus())) {
-      const sx = width / frame.width, sy = height / frame.height;
-      displayContext.fillStyle = cursor.colour;
-      const left = Math.round(cursor.x * sx), top = Math.round(cursor.y * sy);
-      displayContext.fillRect(left, top, Math.round((cursor.x + cursor.width) * sx) - left,
-                              Math.round((cursor.y + cursor.height) * sy) - top);
-    }
   }
 
   // ---- keys ----
@@ -233,7 +248,10 @@
   }
 
   document.addEventListener('keydown', function (event) {
-    if (!audio && window.AudioContext) audio = new AudioContext();
+    if (!audio && window.AudioContext) {
+      audio = new AudioContext();  // made where a key allows it, and kept until a beep
+      audio.suspend();
+    }
     if (page.ended !== null || event.isComposing || onPageControl(event)) return;
     // The browser's own use of a key (F1 help, F3 find, F5 reload, Tab focus) gives way to the
     // program's; only the paste keys keep theirs, so that the paste event brings the text.
@@ -489,8 +507,9 @@
 
   window.addEventListener('resize', layOut);
   document.addEventListener('fullscreenchange', layOut);
-  window.addEventListener('blur', requestDraw);
-  window.addEventListener('focus', requestDraw);
+  // Away from the focus the cursor stands still, lit.
+  window.addEventListener('blur', function () { placeCursor(false); });
+  window.addEventListener('focus', function () { placeCursor(false); });
   layOut();
 
   window.campoPage = page;
