@@ -90,7 +90,40 @@ Status FinishSwap(const fs::path& drive_folder, const std::string& staging_name)
     return Success();
 }
 
+bool IsCommittedName(std::string_view name) {
+    return name.starts_with(kReplacementPrefix) || name.starts_with(kFormatPrefix);
+}
+
+// FinishInterruptedSwaps with the drive's lock held: its maker is gone from any committed
+// swap found now, since it would hold the lock otherwise.
+void FinishSwapsLeftBehind(const fs::path& drive_folder) {
+    std::vector<std::string> committed;
+    std::error_code error;
+    for (fs::directory_iterator it(drive_folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (IsCommittedName(name)) committed.push_back(std::move(name));
+    }
+    for (const std::string& name : committed) {
+        int fd = LockUnheldFolder(drive_folder / name);
+        if (fd < 0) continue;
+        (void)FinishSwap(drive_folder, name);  // what fails now is tried again next time
+        close(fd);
+    }
+}
+
 }  // namespace
+
+DriveFolderLock::DriveFolderLock(const fs::path& drive_folder, Kind kind)
+    : fd_(open(drive_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    while (flock(fd_, kind == Kind::Shared ? LOCK_SH : LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+DriveFolderLock::~DriveFolderLock() {
+    if (fd_ >= 0) close(fd_);
+}
 
 Result<PreparedDisk> PreparedDisk::Create(const fs::path& drive_folder) {
     std::error_code error;
@@ -130,6 +163,10 @@ Status PreparedDisk::Commit(const std::string& disk_host_name, OldDisk old_disk)
     std::string staging_name =
         std::string(old_disk == OldDisk::KeepForUnformat ? kFormatPrefix : kReplacementPrefix) +
         disk_host_name;
+    DriveFolderLock turn(drive_folder_, DriveFolderLock::Kind::Exclusive);
+    // A swap of this disk that a killed process left committed goes first: its name is the one
+    // this swap takes.
+    FinishSwapsLeftBehind(drive_folder_);
     // The point of no return: from here on the swap is finished, by this process or the next.
     if (RenameNoReplace(path_, drive_folder_ / staging_name) != 0)
         return Failure(errno, drive_folder_ / disk_host_name);
@@ -139,6 +176,8 @@ Status PreparedDisk::Commit(const std::string& disk_host_name, OldDisk old_disk)
 }
 
 Status RestoreKeptDisk(const fs::path& drive_folder, const std::string& disk_host_name) {
+    DriveFolderLock turn(drive_folder, DriveFolderLock::Kind::Exclusive);
+    FinishSwapsLeftBehind(drive_folder);
     fs::path kept = drive_folder / disk_host_name / std::string(kKeptByFormat);
     std::error_code error;
     if (!fs::is_directory(fs::symlink_status(kept, error)))
@@ -159,22 +198,20 @@ Status RestoreKeptDisk(const fs::path& drive_folder, const std::string& disk_hos
 }
 
 void FinishInterruptedSwaps(const fs::path& drive_folder) {
-    std::vector<std::string> committed;
-    bool leftovers = false;
+    bool committed = false, leftovers = false;
     std::error_code error;
     for (fs::directory_iterator it(drive_folder, error), end; !error && it != end;
          it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (name.starts_with(kReplacementPrefix) || name.starts_with(kFormatPrefix))
-            committed.push_back(std::move(name));
+        if (IsCommittedName(name))
+            committed = true;
         else if (IsLeftoverName(name))
             leftovers = true;
     }
-    for (const std::string& name : committed) {
-        int fd = LockUnheldFolder(drive_folder / name);
-        if (fd < 0) continue;
-        (void)FinishSwap(drive_folder, name);  // what fails now is tried again next time
-        close(fd);
+    // A committed name seen here may be a live swap's: the lock waits for it to end.
+    if (committed) {
+        DriveFolderLock turn(drive_folder, DriveFolderLock::Kind::Exclusive);
+        FinishSwapsLeftBehind(drive_folder);
     }
     if (leftovers) RemoveLeftovers(drive_folder);
 }

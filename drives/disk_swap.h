@@ -12,6 +12,10 @@
 // Renaming a finished folder to one of the last two names is the point of no return; anyone
 // who finds such a folder afterwards (the next command that lists the drive's disks) finishes
 // the swap, unless its maker still holds the folder's lock.
+//
+// Swaps of one drive take turns, and a listing of its disks waits for the swap under way: the
+// drive's folder is locked, exclusively for a swap and shared for a listing, so that two
+// programs never interleave their renames and nobody sees a disk missing half-way.
 
 #include <filesystem>
 #include <string>
@@ -25,6 +29,20 @@ namespace drives {
 inline constexpr std::string_view kKeptByFormat = ".campo-formateado";
 
 enum class OldDisk { Discard, KeepForUnformat };
+
+// The lock on a drive's folder, held while it lives. Without a folder to lock (one that can't
+// be opened) nothing is held, and the work goes on as it would alone.
+class DriveFolderLock {
+public:
+    enum class Kind { Shared, Exclusive };
+    DriveFolderLock(const std::filesystem::path& drive_folder, Kind kind);
+    ~DriveFolderLock();
+    DriveFolderLock(const DriveFolderLock&) = delete;
+    DriveFolderLock& operator=(const DriveFolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // A new disk's folder being filled out of sight; it goes unless committed.
 class PreparedDisk {
@@ -50,7 +68,8 @@ private:
                                      const std::string& disk_host_name);
 
 // Finishes the swaps that killed processes left half-way in a drive's folder, and removes
-// what they left half-made. Swaps that a live process is making are left to it.
+// what they left half-made. Swaps that a live process is making are left to it. Takes the
+// drive's lock when there is anything to finish: not to be called with the lock held.
 void FinishInterruptedSwaps(const std::filesystem::path& drive_folder);
 
 }  // namespace drives

@@ -24,6 +24,7 @@ std::vector<std::string> ListDisks(const fs::path& drive_folder) {
     // A disk that a killed format, unformat or diskcopy left half-swapped is put right first,
     // so that it is never missing from the list.
     FinishInterruptedSwaps(drive_folder);
+    DriveFolderLock listing(drive_folder, DriveFolderLock::Kind::Shared);
     std::vector<std::string> disks;
     std::error_code error;
     for (fs::directory_iterator it(drive_folder, error), end; !error && it != end;
