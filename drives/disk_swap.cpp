@@ -32,19 +32,6 @@ bool Exists(const fs::path& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-// Renames without replacing what `to` names: a folder may replace an empty one otherwise.
-int RenameNoReplace(const fs::path& from, const fs::path& to) {
-#ifdef RENAME_NOREPLACE  // a C library without renameat2 (the web page's) checks, then renames
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-#endif
-    if (Exists(to)) {
-        errno = EEXIST;
-        return -1;
-    }
-    return rename(from.c_str(), to.c_str());
-}
-
 // Opens a folder and takes its lock, unless someone holds it; -1 when busy or gone. The name
 // must still lead to the folder locked, or it was renamed away meanwhile.
 int LockUnheldFolder(const fs::path& path) {
@@ -113,6 +100,18 @@ void FinishSwapsLeftBehind(const fs::path& drive_folder) {
 }
 
 }  // namespace
+
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE  // a C library without renameat2 (the web page's) checks, then renames
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+    if (Exists(to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename(from.c_str(), to.c_str());
+}
 
 DriveFolderLock::DriveFolderLock(const fs::path& drive_folder, Kind kind)
     : fd_(open(drive_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {

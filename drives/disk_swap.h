@@ -63,6 +63,11 @@ private:
     int lock_fd_ = -1;
 };
 
+// Renames without replacing what `to` names (a folder would replace an empty one otherwise):
+// 0, or -1 with errno set, EEXIST when `to` is taken. Where the host can't refuse in the rename
+// itself, it looks first; the drive's lock keeps the suite's own programs from racing it.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Puts back what the disk's last normal format kept; what was written since goes.
 [[nodiscard]] Status RestoreKeptDisk(const std::filesystem::path& drive_folder,
                                      const std::string& disk_host_name);

@@ -8,6 +8,7 @@
 #include "cp850/cp850.h"
 #include "drives/disk_swap.h"
 #include "drives/dos_directory.h"
+#include "drives/old_diskcopy_leftovers.h"
 #include "drives/staged_file.h"
 
 namespace fs = std::filesystem;
@@ -18,12 +19,17 @@ namespace {
 
 constexpr const char* kInsertedFile = ".inserted-disk";
 
-}  // namespace
+// The disk the drive's folder says is in the drive, whether or not it is there.
+std::string RememberedDisk(const fs::path& drive_folder) {
+    std::ifstream in(drive_folder / kInsertedFile);
+    std::string remembered;
+    std::getline(in, remembered);
+    return remembered;
+}
 
-std::vector<std::string> ListDisks(const fs::path& drive_folder) {
-    // A disk that a killed format, unformat or diskcopy left half-swapped is put right first,
-    // so that it is never missing from the list.
-    FinishInterruptedSwaps(drive_folder);
+// The disks of the folder, by name; `old_leftovers` tells whether an earlier version's diskcopy
+// left anything.
+std::vector<std::string> ListDiskFolders(const fs::path& drive_folder, bool& old_leftovers) {
     DriveFolderLock listing(drive_folder, DriveFolderLock::Kind::Shared);
     std::vector<std::string> disks;
     std::error_code error;
@@ -31,10 +37,24 @@ std::vector<std::string> ListDisks(const fs::path& drive_folder) {
          it.increment(error)) {
         std::string name = it->path().filename().string();
         std::error_code type_error;
+        old_leftovers = old_leftovers || IsOldDiskcopyLeftover(name);
         if (!name.empty() && name[0] != '.' && it->is_directory(type_error)) disks.push_back(name);
     }
     std::sort(disks.begin(), disks.end());
     return disks;
+}
+
+}  // namespace
+
+std::vector<std::string> ListDisks(const fs::path& drive_folder) {
+    // A disk that a killed format, unformat or diskcopy left half-swapped is put right first,
+    // so that it is never missing from the list.
+    FinishInterruptedSwaps(drive_folder);
+    bool old_leftovers = false;
+    std::vector<std::string> disks = ListDiskFolders(drive_folder, old_leftovers);
+    if (!old_leftovers) return disks;
+    RecoverOldDiskcopy(drive_folder, RememberedDisk(drive_folder));
+    return ListDiskFolders(drive_folder, old_leftovers);
 }
 
 Result<std::string> MakeBlankDisk(const fs::path& drive_folder) {
@@ -51,9 +71,7 @@ Result<std::string> MakeBlankDisk(const fs::path& drive_folder) {
 
 std::string ReadInsertedDisk(const fs::path& drive_folder) {
     std::vector<std::string> disks = ListDisks(drive_folder);
-    std::ifstream in(drive_folder / kInsertedFile);
-    std::string remembered;
-    std::getline(in, remembered);
+    std::string remembered = RememberedDisk(drive_folder);
     if (std::find(disks.begin(), disks.end(), remembered) != disks.end()) return remembered;
     if (!disks.empty()) return disks.front();
     auto made = MakeBlankDisk(drive_folder);
