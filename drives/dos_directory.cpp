@@ -58,6 +58,23 @@ Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
     return entries;
 }
 
+namespace {
+
+// Whether the entry found by `host_name` in `host_dir` is spelt so on the host. A file system
+// that folds case (FAT, exFAT, some network ones) finds "readme.txt" by "README.TXT" too, and
+// the kernel's FAT finds a long name by FAT's own short alias, which need not be the ~N name
+// this drive gives it. Where the name in the other case finds an entry as well, that is
+// folding or a case twin, and only a listing tells which; so it is for a name without
+// letters, which has no other case to try.
+bool SpeltSoOnTheHost(const fs::path& host_dir, const std::string& host_name) {
+    std::string other_case = DosNameToHost(LowerDos(HostNameToDos(host_name)));
+    struct stat other {};
+    return other_case != host_name && lstat((host_dir / other_case).c_str(), &other) != 0 &&
+           errno == ENOENT;
+}
+
+}  // namespace
+
 std::optional<std::string> FindHostName(const fs::path& host_dir, std::string_view dos_name) {
     std::string upper = UpperDos(dos_name);
     // An entry spelt exactly as the upper-case 8.3 name goes by it: its case twins sort after
@@ -65,7 +82,9 @@ std::optional<std::string> FindHostName(const fs::path& host_dir, std::string_vi
     if (FitsEightThree(upper) && !IsReservedDeviceName(upper)) {
         std::string host_name = DosNameToHost(upper);
         struct stat info {};
-        if (HostNameToDos(host_name) == upper && lstat((host_dir / host_name).c_str(), &info) == 0)
+        if (HostNameToDos(host_name) == upper &&
+            lstat((host_dir / host_name).c_str(), &info) == 0 &&
+            SpeltSoOnTheHost(host_dir, host_name))
             return host_name;
     }
     // Other spellings need every name of the folder: within a command, listed once.

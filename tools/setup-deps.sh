@@ -11,7 +11,7 @@ packages=(
   console-setup-linux fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   fonts-dancingscript
   tmux xvfb xdotool xauth clang-format xterm kitty libgl1-mesa-dri
-  e2fsprogs util-linux
+  e2fsprogs util-linux dosfstools exfatprogs exfat-fuse
   libncurses-dev
   twm libx11-dev
   clang libclang-rt-14-dev

@@ -1,6 +1,8 @@
 #include "tests/hardening/small_disk.h"
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -44,6 +46,54 @@ UntypedDisk::UntypedDisk(const std::filesystem::path& folder)
 }
 
 UntypedDisk::~UntypedDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    std::error_code error;
+    std::filesystem::remove(image_, error);
+}
+
+namespace {
+
+std::filesystem::path WithoutTrailingSlash(const std::filesystem::path& folder) {
+    return folder.has_filename() ? folder : folder.parent_path();
+}
+
+// Whether a file system of its own is mounted at `folder` (a FUSE one may say it mounted when
+// it did not).
+bool IsMountPoint(const std::filesystem::path& folder) {
+    struct stat own {
+    }, parent{};
+    return stat(folder.c_str(), &own) == 0 && stat(folder.parent_path().c_str(), &parent) == 0 &&
+           own.st_dev != parent.st_dev;
+}
+
+}  // namespace
+
+FatDisk::FatDisk(const std::filesystem::path& folder, int megabytes)
+    : folder_(WithoutTrailingSlash(folder)), image_(folder_.string() + ".img") {
+    std::filesystem::create_directories(folder_);
+    const std::string image = "'" + image_.string() + "'", at = "'" + folder_.string() + "'";
+    const std::string size = "truncate -s " + std::to_string(megabytes) + "M " + image;
+    // uid so that files belong to the one who runs the tests, as on a floppy mounted by its
+    // user.
+    const std::string vfat = size + " && mkfs.vfat " + image +
+                             " && mount -t vfat -o loop,uid=" + std::to_string(getuid()) + " " +
+                             image + " " + at;
+    // exFAT through FUSE wants a block device: a loop device that goes when it is unmounted.
+    const std::string exfat = size + " && mkfs.exfat " + image +
+                              " && device=$(losetup --find --show " + image +
+                              ") && { mount.exfat-fuse $device " + at +
+                              "; status=$?; losetup -d $device; exit $status; }";
+    for (const std::string* make : {&vfat, &exfat}) {
+        mounted_ = std::system(("{ " + *make + "; } >/dev/null 2>&1").c_str()) == 0 &&
+                   IsMountPoint(folder_);
+        if (mounted_) return;
+    }
+    why_not_ =
+        "no FAT file system can be mounted here: the kernel's vfat (dosfstools) and exFAT "
+        "through FUSE (exfatprogs, exfat-fuse) need root, loop devices and the tools";
+}
+
+FatDisk::~FatDisk() {
     if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
     std::error_code error;
     std::filesystem::remove(image_, error);

@@ -53,3 +53,24 @@ private:
     std::filesystem::path folder_, image_;
     bool mounted_ = false;
 };
+
+// A FAT file system, loop-mounted over a folder: no unnamed files (O_TMPFILE), no extended
+// attributes, no hard links, and names that differ only in case name one file. The kernel's
+// vfat where it has one, else exFAT through FUSE, which is the same in all of that. Needs root
+// and loop devices (and FUSE for the second); `mounted()` is false where the machine has
+// neither, and `why_not()` says so.
+class FatDisk {
+public:
+    FatDisk(const std::filesystem::path& folder, int megabytes);
+    ~FatDisk();
+    FatDisk(const FatDisk&) = delete;
+    FatDisk& operator=(const FatDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& why_not() const { return why_not_; }
+
+private:
+    std::filesystem::path folder_, image_;
+    bool mounted_ = false;
+    std::string why_not_;
+};
