@@ -115,7 +115,14 @@ Result<StagedFile> StagedFile::Create(const fs::path& folder, const std::string&
         fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
             flock(fd, LOCK_EX);
-            return StagedFile(fd, folder, std::move(name), dos_text);
+            // Another process that met the name before it was locked took it for a leftover
+            // and removed it: the content would have no name to be renamed by.
+            struct stat own {
+            }, now{};
+            if (fstat(fd, &own) == 0 && lstat(name.c_str(), &now) == 0 && SameFile(own, now))
+                return StagedFile(fd, folder, std::move(name), dos_text);
+            close(fd);
+            continue;
         }
         if (errno != EEXIST) break;
     }

@@ -56,6 +56,13 @@ Tree BothView(const Drives& drives) {
     return view;
 }
 
+// What drive A's folder is.
+enum class DriveA {
+    Folder,      // a folder of the same file system as drive C
+    SecondDisk,  // a file system of its own, so that a move must copy
+    Fat,         // a FAT file system: staged files have random names, attributes a table
+};
+
 enum class Judge {
     OldOrNew,      // exactly one of the two
     OldNewOrBoth,  // a move: the file may be in both places for a moment, never in neither
@@ -68,7 +75,7 @@ struct Scenario {
     std::string keys;  // typed at etapa0's DOS prompt
     std::function<Tree(const Drives&)> view;
     Judge judge = Judge::OldOrNew;
-    bool needs_second_disk = false;  // drive A on a file system of its own
+    DriveA drive_a = DriveA::Folder;
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
@@ -109,7 +116,8 @@ const Scenario kScenarios[] = {
          Write(d.Prueba() / "GRANDE.DAT", Pattern(200000, 'g'));
          fs::create_directories(d.a / "DISCO1");
      },
-     "5move c:\\prueba\\grande.dat a:\\\nexit\n", BothView, Judge::OldNewOrBoth, true},
+     "5move c:\\prueba\\grande.dat a:\\\nexit\n", BothView, Judge::OldNewOrBoth,
+     DriveA::SecondDisk},
     {"deltree",
      [](const Drives& d) {
          LayOutDisk(d.Prueba() / "OBRAS", 'd');
@@ -118,6 +126,23 @@ const Scenario kScenarios[] = {
      "5deltree /y c:\\prueba\\obras\nexit\n", PruebaView, Judge::PartOfTheOld},
     {"editor_save", [](const Drives& d) { Write(d.Prueba() / "NOTAS.TXT", "línea uno\r\n"); },
      "5edit c:\\prueba\\notas.txt\n{END}, y más{ENTER}otra línea{F10}g{F10}sexit\n", PruebaView},
+    {"copy_over_a_file_on_fat",
+     [](const Drives& d) {
+         Write(d.Prueba() / "NUEVO.TXT", Pattern(5000, 'n'));
+         Write(d.a / "DISCO1" / "viejo.txt", Pattern(4000, 'v'));
+         Write(d.a / "DISCO1" / "OTRO.TXT", Pattern(300, 'o'));
+     },
+     "5copy c:\\prueba\\nuevo.txt a:\\viejo.txt\nsexit\n", DiskView, Judge::OldOrNew, DriveA::Fat},
+    {"editor_save_on_fat",
+     [](const Drives& d) { Write(d.a / "DISCO1" / "notas.txt", "línea uno\r\n"); },
+     "5edit a:\\notas.txt\n{END}, y más{ENTER}otra línea{F10}g{F10}sexit\n", DiskView,
+     Judge::OldOrNew, DriveA::Fat},
+    {"diskcopy_on_fat",
+     [](const Drives& d) {
+         LayOutDisk(d.a / "DISCO1", 'a');
+         LayOutDisk(d.a / "DISCO2", 'k');
+     },
+     "5diskcopy a: a:\n1\n2\nnexit\n", DiskView, Judge::OldOrNew, DriveA::Fat},
 };
 
 class KillAtEveryStep : public ::testing::TestWithParam<Scenario> {
@@ -131,9 +156,13 @@ protected:
         drives_.a = base_ / "a";
         fs::create_directories(drives_.a);
         fs::copy(testing_support::BuildDir() / "drive-c", drives_.c, fs::copy_options::recursive);
-        if (GetParam().needs_second_disk) {
+        if (GetParam().drive_a == DriveA::SecondDisk) {
             disk_ = std::make_unique<SmallDisk>(drives_.a, 8 << 20);
             if (!disk_->mounted()) GTEST_SKIP() << "no second file system to move across";
+        }
+        if (GetParam().drive_a == DriveA::Fat) {
+            fat_ = std::make_unique<FatDisk>(drives_.a, 16);
+            if (!fat_->mounted()) GTEST_SKIP() << fat_->why_not();
         }
         run_.drive_c = drives_.c;
         run_.drive_a = drives_.a;
@@ -141,6 +170,7 @@ protected:
     }
     void TearDown() override {
         disk_.reset();
+        fat_.reset();
         std::error_code error;
         if (!HasFailure()) fs::remove_all(base_, error);
     }
@@ -158,6 +188,7 @@ protected:
     KillRun run_;
     fs::path base_;
     std::unique_ptr<SmallDisk> disk_;
+    std::unique_ptr<FatDisk> fat_;
 };
 
 std::string Describe(const Tree& tree) {

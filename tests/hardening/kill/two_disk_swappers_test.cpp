@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/hardening/kill/kill_run.h"
+#include "tests/hardening/small_disk.h"
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -36,12 +37,14 @@ const Swapper kFormatThree{"format a:", "3\ns\n\nn\n", "Formato completado."};
 struct Contest {
     const char* name;
     Swapper first, second;
+    bool fat = false;  // drive A on FAT, whose renames can't refuse to replace a folder
 };
 
 const Contest kContests[] = {
     {"diskcopy_against_diskcopy", kCopyOneToThree, kCopyTwoToThree},
     {"diskcopy_against_format", kCopyOneToThree, kFormatThree},
     {"format_against_format", kFormatThree, kFormatThree},
+    {"diskcopy_against_format_on_fat", kCopyOneToThree, kFormatThree, true},
 };
 
 void PrintTo(const Contest& contest, std::ostream* out) { *out << contest.name; }
@@ -90,6 +93,11 @@ TEST_P(TwoDiskSwappers, EachRunDoesItsWholeWorkAndTheDriveEndsWhole) {
     fs::remove_all(base);
     fs::create_directories(base / "c");
     const fs::path drive = base / "a";
+    std::unique_ptr<FatDisk> fat;
+    if (contest.fat) {
+        fat = std::make_unique<FatDisk>(drive, 16);
+        if (!fat->mounted()) GTEST_SKIP() << fat->why_not();
+    }
     for (int i = 1; i <= 5; ++i) {
         Write(drive / "DISCO1" / ("UNO" + std::to_string(i) + ".TXT"), std::string(900 * i, '1'));
         Write(drive / "DISCO2" / ("DOS" + std::to_string(i) + ".TXT"), std::string(700 * i, '2'));
@@ -139,6 +147,7 @@ TEST_P(TwoDiskSwappers, EachRunDoesItsWholeWorkAndTheDriveEndsWhole) {
     for (const auto& entry : fs::directory_iterator(drive))
         in_drive.insert(entry.path().filename().string());
     EXPECT_EQ(in_drive, (std::set<std::string>{".inserted-disk", "DISCO1", "DISCO2", "DISCO3"}));
+    fat.reset();
     if (!HasFailure()) fs::remove_all(base);
 }
 
