@@ -41,7 +41,7 @@ std::string Text(char writer, int number) {
 }
 
 std::string Name(char writer, int number) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%c%04d.TXT", writer, number);
     return name;
 }
