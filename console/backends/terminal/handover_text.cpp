@@ -33,6 +33,18 @@ bool Unhex(std::string_view hex, std::string& out) {
     return true;
 }
 
+// Every piece between separators, empty ones included, so a field count checks the shape.
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
 bool Number(std::string_view text, int& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc{} && end == text.data() + text.size() && value >= 0 && value <= 10000;
@@ -53,13 +65,7 @@ std::string FormatGraphics(const std::optional<TerminalGraphics>& graphics) {
 bool ParseGraphics(std::string_view text, std::optional<TerminalGraphics>& graphics) {
     graphics.reset();
     if (text == "-") return true;
-    std::vector<std::string_view> parts;
-    for (size_t start = 0; start <= text.size();) {
-        size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) comma = text.size();
-        parts.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
+    const std::vector<std::string_view> parts = SplitAt(text, ',');
     TerminalGraphics g;
     const std::optional<GraphicsProtocol> protocol =
         parts.empty() ? std::nullopt : GraphicsSetting(std::string(parts[0]).c_str());
@@ -83,13 +89,7 @@ std::string FormatHandover(const HandoverText& text) {
 }
 
 HandoverText ParseHandover(std::string_view text) {
-    std::vector<std::string_view> fields;
-    for (size_t start = 0; start <= text.size();) {
-        size_t space = text.find(' ', start);
-        if (space == std::string_view::npos) space = text.size();
-        fields.push_back(text.substr(start, space - start));
-        start = space + 1;
-    }
+    const std::vector<std::string_view> fields = SplitAt(text, ' ');
     HandoverText parsed;
     if (fields.size() != 8 || fields[0] != kVersion) return parsed;
     Handover& h = parsed.handover;
