@@ -39,13 +39,6 @@ constexpr std::array<std::pair<std::string_view, uint8_t>, 4> kControlKeys = {{
     {"Tab", keys::kTab},
 }};
 
-// The PC keyboard's scan codes of the letter keys, by row: Alt with a letter gives these.
-constexpr std::array<std::pair<std::string_view, uint8_t>, 3> kLetterRows = {{
-    {"QWERTYUIOP", 0x10},
-    {"ASDFGHJKL", 0x1E},
-    {"ZXCVBNM", 0x2C},
-}};
-
 int FunctionKeyNumber(std::string_view key) {
     if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return 0;
     int n = 0;
@@ -56,22 +49,16 @@ int FunctionKeyNumber(std::string_view key) {
     return n >= 1 && n <= 12 ? n : 0;
 }
 
-// Alt with a key of the main block: the extended key DOS gives for it, or -1.
-int AltScan(std::string_view code) {
-    if (code.size() == 4 && code.starts_with("Key")) {
-        const char letter = code[3];
-        for (auto [row, first] : kLetterRows)
-            if (size_t at = row.find(letter); at != std::string_view::npos) return first + int(at);
-        return -1;
-    }
-    if (code.size() == 6 && code.starts_with("Digit")) {
-        const char digit = code[5];
-        if (digit >= '1' && digit <= '9') return 0x78 + (digit - '1');
-        if (digit == '0') return 0x81;
-    }
-    if (code == "Minus") return 0x82;
-    if (code == "Equal") return 0x83;
-    return -1;
+// Alt with a key of the main block, named by its place ("KeyQ", "Digit1"): the extended key
+// DOS gives for it, or 0.
+uint8_t AltScan(std::string_view code) {
+    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
+        return keys::AltScan(uint8_t(code[3]));
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
+        return keys::AltScan(uint8_t(code[5]));
+    if (code == "Minus") return keys::AltScan('-');
+    if (code == "Equal") return keys::AltScan('=');
+    return 0;
 }
 
 TranslatedKey Pressed(KeyPress key) { return {KeyAction::Press, key}; }
@@ -104,8 +91,7 @@ TranslatedKey TranslateBrowserKey(const BrowserKey& pressed) {
         if (key == name) return Pressed(KeyPress::Character(code, mods));
 
     if (alt_only) {
-        if (int scan = AltScan(pressed.code); scan >= 0)
-            return Pressed(KeyPress::Extended(uint8_t(scan), mods));
+        if (uint8_t scan = AltScan(pressed.code)) return Pressed(KeyPress::Extended(scan, mods));
         return {};
     }
     std::optional<char32_t> character = SingleCharacter(key);
