@@ -155,16 +155,14 @@ Status CopyTreeWithAttributes(const fs::path& from, const fs::path& to,
     for (fs::recursive_directory_iterator it(from, error), end; it != end; it.increment(error)) {
         if (error) return HostFailure(error, cp850::FromUtf8(it->path().string()));
         if (stop && stop()) return Error{ErrorCode::Reported, {}};
-        // What the interpreter keeps for itself (a format's keeping, a copy in progress) is
-        // not part of what the folder holds.
+        // What the interpreter keeps for itself (a format's keeping, a copy in progress, an
+        // attribute table, which the writes below remake) is not part of what the folder holds.
         if (it->path().filename().string().starts_with(kPrivatePrefix)) {
             it.disable_recursion_pending();
             continue;
         }
         fs::path target = to / fs::relative(it->path(), from, error);
         if (it->is_symlink()) continue;  // a template holds no links; never follow one out
-        // The layer's own files (an attribute table) are remade by the writes below.
-        if (it->path().filename().string().starts_with(kPrivatePrefix)) continue;
         if (it->is_directory())
             fs::create_directories(target, error);
         else

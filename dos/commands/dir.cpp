@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cp850/cp850.h"
+#include "dos/commands/command_helpers.h"
 #include "dos/commands/commands.h"
 #include "dos/commands/dir_scan.h"
 #include "dos/commands/dir_walk.h"
@@ -266,7 +267,7 @@ private:
 drives::Status RunDir(CommandContext& context, const CommandWords& words) {
     auto options = ReadDirSwitches(words);
     if (!options) return options.error();
-    if (words.arguments.size() > 1) return drives::Error{drives::ErrorCode::TooManyParameters, {}};
+    if (drives::Status counted = CheckArgumentCount(words, 0, 1); !counted) return counted;
     std::string text = words.arguments.empty() ? "" : words.arguments[0];
     // ".TXT" stands for "*.TXT".
     size_t name_start =

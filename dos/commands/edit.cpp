@@ -2,6 +2,7 @@
 // editor takes the screen, and stays as it is.
 
 #include "console/console.h"
+#include "dos/commands/command_helpers.h"
 #include "dos/commands/commands.h"
 #include "dos/editor/editor.h"
 #include "dos/editor/editor_file.h"
@@ -12,7 +13,7 @@ namespace dos {
 namespace {
 
 drives::Status Edit(CommandContext& context, const CommandWords& words, KeySource keys) {
-    if (words.arguments.size() > 1) return drives::Error{drives::ErrorCode::TooManyParameters, {}};
+    if (drives::Status counted = CheckArgumentCount(words, 0, 1); !counted) return counted;
     std::optional<std::string> dos_path;
     TextBuffer buffer;
     if (!words.arguments.empty()) {

@@ -1,6 +1,7 @@
 // The small commands a person at the prompt expects: ver, echo, cls, exit, cd, vol, type.
 
 #include "cp850/cp850.h"
+#include "dos/commands/command_helpers.h"
 #include "dos/commands/command_table.h"
 #include "dos/commands/commands.h"
 #include "dos/pager.h"
@@ -83,7 +84,7 @@ drives::Status RunChangeDirectory(CommandContext& context, const CommandWords& w
                                    drives::UpperDos(context.drives.CurrentDirectory(letter)));
         return drives::Success();
     }
-    if (words.arguments.size() > 1) return drives::Error{drives::ErrorCode::TooManyParameters, {}};
+    if (drives::Status counted = CheckArgumentCount(words, 0, 1); !counted) return counted;
     drives::Status changed = context.drives.ChangeDirectory(words.arguments[0]);
     if (!changed) {
         if (changed.error().code == drives::ErrorCode::PathNotFound ||
