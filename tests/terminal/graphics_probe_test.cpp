@@ -87,20 +87,23 @@ TEST(GraphicsProbe, ChoosesFromWhatTheTerminalAnswers) {
          milliseconds(0),
          {GraphicsProtocol::Sixel, 0, 0, 0, 0, 0},
          "a\x1b[A\x1b[B"},
-        {"no answer in time", "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", milliseconds(400), {}, ""},
+        {"no answer in time", "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", milliseconds(1500), {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedTerminal terminal(c.answer, c.delay);
         std::string typed;
         const auto start = std::chrono::steady_clock::now();
-        const TerminalGraphics found = ProbeGraphics(terminal.fd(), terminal.fd(), 0.3, typed);
+        // A late answer comes well after a short timeout; a prompt one well within a long
+        // timeout, so that a loaded machine can tell the two apart.
+        const double timeout = c.delay.count() == 0 ? 3.0 : 0.3;
+        const TerminalGraphics found = ProbeGraphics(terminal.fd(), terminal.fd(), timeout, typed);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(found, c.expected);
         if (c.delay.count() == 0) {
             EXPECT_EQ(typed, c.typed);
-            EXPECT_LT(seconds, 0.25);  // the device attributes end the wait, not the timeout
+            EXPECT_LT(seconds, timeout / 2);  // the device attributes end the wait, not the timeout
         }
         EXPECT_EQ(terminal.query(), std::string(GraphicsQuery()));
     }
