@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "presentation/gif_decoder.h"
+#include "tests/presentation/gif_test_support.h"
 #ifdef CAMPO_BENCH_WITH_WUFFS
 #include "wuffs_side.h"
 #endif
@@ -57,19 +58,6 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
     std::memcpy(out, file->bytes->data() + file->position, n);
     file->position += n;
     return int(n);
-}
-
-// The image's rows in file order: their rows within the image.
-std::vector<int> RowOrder(int height, bool interlaced) {
-    std::vector<int> rows;
-    if (!interlaced) {
-        for (int r = 0; r < height; ++r) rows.push_back(r);
-        return rows;
-    }
-    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int r = starts[pass]; r < height; r += steps[pass]) rows.push_back(r);
-    return rows;
 }
 
 // giflib's first image, rows placed into the 320×200 buffer as the screen shows them; with
@@ -120,11 +108,6 @@ bool DecodeWithGiflib(const std::vector<uint8_t>& bytes, bool to_last_screen_row
     }
     DGifCloseFile(gif, &error);
     return ok;
-}
-
-std::vector<uint8_t> ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 struct Side {

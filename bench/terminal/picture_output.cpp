@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/backends/terminal/picture_writer.h"
+#include "tests/support/exec_program.h"
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -236,12 +237,7 @@ void TimeInTerminal(const RealTerminal& terminal, const char* self, const fs::pa
     if (child == 0) {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        testing_support::ExecOrExit(arguments);
     }
     waitpid(child, nullptr, 0);
     kill(server, SIGTERM);

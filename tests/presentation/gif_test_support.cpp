@@ -37,9 +37,6 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-namespace {
-
-// The screen rows of the image's rows in file order, as GIF's four interlace passes lay them.
 std::vector<int> RowOrder(int height, bool interlaced) {
     std::vector<int> rows;
     if (!interlaced) {
@@ -51,8 +48,6 @@ std::vector<int> RowOrder(int height, bool interlaced) {
         for (int r = starts[pass]; r < height; r += steps[pass]) rows.push_back(r);
     return rows;
 }
-
-}  // namespace
 
 std::optional<ExpectedScreen> ExpectedFromGiflib(const std::filesystem::path& file) {
     int error = 0;

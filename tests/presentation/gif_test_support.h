@@ -43,3 +43,6 @@ struct ExpectedScreen {
 std::optional<ExpectedScreen> ExpectedFromGiflib(const std::filesystem::path& file);
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file);
+
+// The screen rows of the image's rows in file order, as GIF's four interlace passes lay them.
+std::vector<int> RowOrder(int height, bool interlaced);

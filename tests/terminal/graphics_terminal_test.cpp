@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console/backends/terminal/picture_place.h"
+#include "tests/support/exec_program.h"
 #include "tests/support/headless_run.h"
 #include "tests/window/windowed_program.h"
 #include "tests/window/x_session.h"
@@ -119,12 +120,7 @@ protected:
             // Mesa draws in software where there is no graphics card.
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
             if (FILE* log = std::fopen(terminal_stderr.c_str(), "w")) dup2(fileno(log), 2);
-            std::vector<char*> argv;
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
+            testing_support::ExecOrExit(arguments);
         }
         window_ = session_->WaitForWindow(kTitle, seconds(10));
         if (window_ != 0) return;

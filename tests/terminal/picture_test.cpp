@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "console/backends/headless/headless_backend.h"
 #include "console/backends/terminal/picture_writer.h"
 #include "console/backends/terminal/sixel_picture.h"
 #include "console/backends/terminal/terminal_colour.h"
@@ -13,6 +12,7 @@
 #include "console/console.h"
 #include "console/machine.h"
 #include "tests/terminal/terminal_pixels.h"
+#include "tests/terminal/view_drawing_backend.h"
 
 namespace {
 
@@ -25,33 +25,19 @@ struct Ended {};
 constexpr int kRows = 30, kColumns = 80, kCellWidth = 6, kCellHeight = 13;
 
 // Draws each presented view as pixels onto a scripted terminal and keeps the bytes.
-class PictureBackend final : public console::Backend {
+class PictureBackend final : public terminal_test::ViewDrawingBackend {
 public:
     explicit PictureBackend(GraphicsProtocol protocol)
-        : inner_(console::MakeHeadlessBackendWithScript("")),
+        : ViewDrawingBackend("pictures", ""),
           writer_(TerminalGraphics{protocol, kCellWidth, kCellHeight, 1024, 0, 0}),
           terminal_(kRows, kColumns, kCellWidth, kCellHeight) {}
-    std::string Name() const override { return "pictures"; }
-    bool HasPerson() const override { return false; }
-    double Now() override { return inner_->Now(); }
-    void Present(const console::ScreenView& view) override { Draw(view); }
-    console::WaitOutcome WaitForInput(double deadline, console::WaitKind kind,
-                                      console::KeySink& sink) override {
-        return inner_->WaitForInput(deadline, kind, sink);
-    }
-    void WaitForNextFrame(const console::ScreenView& view, console::KeySink& sink) override {
-        Draw(view);
-        inner_->WaitForNextFrame(view, sink);
-    }
-    void Beep() override {}
-    void Leave(console::LeaveKind) override {}
 
     const std::vector<std::string>& writes() const { return writes_; }
     const PixelTerminal& terminal() const { return terminal_; }
     PicturePlace place() const { return writer_.PlaceFor(kRows, kColumns); }
 
 private:
-    void Draw(const console::ScreenView& view) {
+    void Draw(const console::ScreenView& view) override {
         copy_.Absorb(view);
         std::string out;
         if (copy_.HasChanges()) writer_.Write(copy_.View(), place(), out);
@@ -59,7 +45,6 @@ private:
         terminal_.Feed(out);
         writes_.push_back(std::move(out));
     }
-    std::unique_ptr<console::Backend> inner_;
     ViewCopy copy_;
     PictureWriter writer_;
     PixelTerminal terminal_;

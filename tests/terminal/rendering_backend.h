@@ -3,46 +3,30 @@
 // backend's frame and writer, as onto an 80×25 (or other) terminal, and records the bytes it
 // would send. Time and keys come from a headless key script.
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "console/backends/headless/headless_backend.h"
 #include "console/backends/terminal/screen_writer.h"
 #include "console/backends/terminal/view_copy.h"
+#include "tests/terminal/view_drawing_backend.h"
 
 namespace terminal_test {
 
-class RenderingBackend final : public console::Backend {
+class RenderingBackend final : public ViewDrawingBackend {
 public:
     RenderingBackend(std::string script, int rows, int columns,
                      console::terminal::ColourDepth depth = console::terminal::ColourDepth::Sixteen)
-        : inner_(console::MakeHeadlessBackendWithScript(std::move(script))),
+        : ViewDrawingBackend("rendering", std::move(script)),
           frame_(depth),
           rows_(rows),
           columns_(columns) {}
-
-    std::string Name() const override { return "rendering"; }
-    bool HasPerson() const override { return false; }
-    double Now() override { return inner_->Now(); }
-    void Present(const console::ScreenView& view) override { Draw(view); }
-    console::WaitOutcome WaitForInput(double deadline, console::WaitKind kind,
-                                      console::KeySink& sink) override {
-        return inner_->WaitForInput(deadline, kind, sink);
-    }
-    void WaitForNextFrame(const console::ScreenView& view, console::KeySink& sink) override {
-        Draw(view);
-        inner_->WaitForNextFrame(view, sink);
-    }
-    void Beep() override {}
-    void Leave(console::LeaveKind) override {}
 
     // The bytes of each present, in order.
     const std::vector<std::string>& writes() const { return writes_; }
     const console::terminal::ScreenFrame& frame() const { return frame_; }
 
 private:
-    void Draw(const console::ScreenView& view) {
+    void Draw(const console::ScreenView& view) override {
         copy_.Absorb(view);
         const console::ScreenView copy = copy_.View();
         std::string out;
@@ -53,7 +37,6 @@ private:
         writes_.push_back(std::move(out));
     }
 
-    std::unique_ptr<console::Backend> inner_;
     console::terminal::ViewCopy copy_;
     console::terminal::ScreenFrame frame_;
     console::terminal::ScreenWriter writer_;

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/exec_program.h"
+
 namespace terminal_test {
 
 namespace fs = std::filesystem;
@@ -26,11 +28,7 @@ std::string RunCommand(const std::vector<std::string>& arguments, int* status, b
         }
         close(out[0]);
         close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        testing_support::ExecOrExit(arguments);
     }
     close(out[1]);
     std::string text;
