@@ -341,7 +341,7 @@ TEST_F(WindowDesktopTest, AProgramWaitingForAKeyUsesNoProcessorTime) {
     EXPECT_LE(used, 5) << "ticks in one idle second";
     // Ctrl+C asks the program to stop, as on DOS.
     Type(window, {"key", "ctrl+c"});
-    EXPECT_EQ(program->WaitForExit(seconds(10)), 0);
+    EXPECT_EQ(program->WaitForExit(seconds(10)), 0) << program->Stderr();
 }
 
 // Ctrl+C in the window while campo-dos works: a long copy stops with every file whole and none
