@@ -13,19 +13,13 @@
 #include "console/handover_variables.h"
 #include "console/program_file.h"
 #include "console/program_host.h"
+#include "drives/program_folder.h"
 
 namespace console {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folder of the running program, links resolved; empty when it can't be told.
-fs::path RunningProgramFolder() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : self.parent_path();
-}
 
 bool IsSuiteProgramFolder(const fs::path& folder) {
     std::error_code error;
@@ -49,7 +43,7 @@ public:
     MachineState TakeMachineState() override { return ReadMachineStateFromEnvironment(); }
 
     std::string CannotStart(const std::string& name) const override {
-        const fs::path folder = RunningProgramFolder();
+        const fs::path folder = drives::RunningProgramFolder();
         if (!IsSuiteProgramFolder(folder))
             return "los programas no están en una carpeta de programas de esta instalación.";
         const fs::path program = folder / name;
@@ -60,7 +54,7 @@ public:
     }
 
     std::string ProgramPlace(const std::string& name) const override {
-        return (RunningProgramFolder() / name).string();
+        return (drives::RunningProgramFolder() / name).string();
     }
 
     void Chain(const std::string& name, std::unique_ptr<Backend>& backend,

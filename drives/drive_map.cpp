@@ -12,6 +12,7 @@
 #include "drives/attribute_table.h"
 #include "drives/dos_directory.h"
 #include "drives/dos_names.h"
+#include "drives/program_folder.h"
 #include "drives/removable_disks.h"
 
 namespace fs = std::filesystem;
@@ -34,13 +35,12 @@ fs::path DataFolder() {
 // Where the template of drive C lies: next to the programs in a build tree, or installed.
 std::optional<fs::path> FindTemplate() {
     std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        fs::path beside = exe.parent_path().parent_path() / "drive-c";
+    fs::path folder = RunningProgramFolder();
+    if (!folder.empty()) {
+        fs::path beside = folder.parent_path() / "drive-c";
         if (fs::is_directory(beside, error)) return beside;
         // An installed tree moved as a whole, or installed with another prefix: the programs in
         // lib/campo (or bin/) and share/campo/drive-c below the same prefix.
-        const fs::path folder = exe.parent_path();
         for (const fs::path& prefix : {folder.parent_path(), folder.parent_path().parent_path()}) {
             fs::path installed = prefix / "share" / "campo" / "drive-c";
             if (fs::is_directory(installed, error)) return installed;

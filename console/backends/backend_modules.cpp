@@ -6,13 +6,12 @@
 #include <system_error>
 
 #include "console/backend_module.h"
+#include "drives/program_folder.h"
 
 namespace console {
 
 std::filesystem::path BackendModulePath(std::string_view name) {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return program.parent_path() / CAMPO_MODULE_DIR_FROM_PROGRAM /
+    return drives::RunningProgramFolder() / CAMPO_MODULE_DIR_FROM_PROGRAM /
            ("campo-" + std::string(name) + ".so");
 }
 
