@@ -34,10 +34,6 @@ private:
     int fd_;
 };
 
-drives::Error Failure(int error_number, const std::string& dos_text) {
-    return drives::HostFailure(std::error_code(error_number, std::generic_category()), dos_text);
-}
-
 // Appends all of `in` to `out`, through the kernel's copy call where the host allows it.
 bool CopyContents(int in, int out, const CancelCheck& cancelled, int& error_number) {
     // Steps large enough to cost nothing against cp's single call, small enough that a Ctrl+C
@@ -123,7 +119,7 @@ drives::Status CopyHostFiles(const std::vector<fs::path>& from, const fs::path& 
     if (error_number != 0) {
         if (error_number == ECANCELED)
             return drives::Error{drives::ErrorCode::HostError, dos_text + " (^C)"};
-        return Failure(error_number, dos_text);
+        return drives::HostFailure(error_number, dos_text);
     }
     staged->SetDosAttributes(attributes);
     return staged->Commit(to);
@@ -134,9 +130,9 @@ drives::Status MoveHostFile(const fs::path& from, const fs::path& to, const std:
         drives::CarryDosAttributes(from, to);
         return drives::Success();
     }
-    if (errno != EXDEV) return Failure(errno, dos_text);
+    if (errno != EXDEV) return drives::HostFailure(errno, dos_text);
     std::error_code error;
-    if (fs::is_directory(from, error)) return Failure(EXDEV, dos_text);
+    if (fs::is_directory(from, error)) return drives::HostFailure(EXDEV, dos_text);
     // The copy is whole, attributes and all, before the original goes: a kill in between
     // leaves the file in both places, never in neither.
     drives::Status copied =
@@ -146,7 +142,7 @@ drives::Status MoveHostFile(const fs::path& from, const fs::path& to, const std:
 }
 
 drives::Status RemoveHostFile(const fs::path& path, const std::string& dos_text) {
-    if (unlink(path.c_str()) != 0) return Failure(errno, dos_text);
+    if (unlink(path.c_str()) != 0) return drives::HostFailure(errno, dos_text);
     drives::ForgetDosAttributes(path);
     return drives::Success();
 }

@@ -29,10 +29,7 @@ bool IsNullDevice(const std::string& dos_path) {
 // Appends after the text of a DOS file: an end-of-file mark (Ctrl+Z) and what follows it go.
 drives::Status AppendToFile(const fs::path& host, const std::string& text,
                             const std::string& dos_text) {
-    auto failure = [&](int error_number) {
-        return drives::HostFailure(std::error_code(error_number, std::generic_category()),
-                                   dos_text);
-    };
+    auto failure = [&](int error_number) { return drives::HostFailure(error_number, dos_text); };
     if (drives::ReadDosAttributes(host) & drives::kReadOnly)
         return drives::Error{drives::ErrorCode::AccessDenied, dos_text};
     int fd = open(host.c_str(), O_RDWR | O_CLOEXEC);

@@ -23,8 +23,7 @@ constexpr std::string_view kReplacementPrefix = ".campo-reemplazo-";
 constexpr std::string_view kFormatPrefix = ".campo-formato-";
 
 Error Failure(int error_number, const fs::path& path) {
-    return HostFailure(std::error_code(error_number, std::generic_category()),
-                       cp850::FromUtf8(path.filename().string()));
+    return HostFailure(error_number, cp850::FromUtf8(path.filename().string()));
 }
 
 bool Exists(const fs::path& path) {

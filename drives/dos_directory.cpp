@@ -19,9 +19,7 @@ namespace drives {
 
 Result<std::vector<DosEntry>> ListDosEntries(const fs::path& host_dir) {
     DIR* dir = opendir(host_dir.c_str());
-    if (!dir)
-        return HostFailure(std::error_code(errno, std::generic_category()),
-                           cp850::FromUtf8(host_dir.string()));
+    if (!dir) return HostFailure(errno, cp850::FromUtf8(host_dir.string()));
     std::vector<DosEntry> entries;
     bool leftovers = false;
     while (dirent* entry = readdir(dir)) {

@@ -35,6 +35,9 @@ std::optional<std::string> FindHostName(const std::filesystem::path& host_dir,
 
 // The error an errno-style failure of the host stands for, about `dos_text`.
 Error HostFailure(const std::error_code& error, std::string dos_text);
+inline Error HostFailure(int error_number, std::string dos_text) {
+    return HostFailure(std::error_code(error_number, std::generic_category()), std::move(dos_text));
+}
 
 // Copies a folder tree with the DOS attributes of its entries (the first layout of drive C).
 // `stop` is asked between entries; when it says so, the copy ends early with Reported and

@@ -20,10 +20,6 @@ namespace drives {
 
 namespace {
 
-Error Failure(int error_number, const std::string& dos_text) {
-    return HostFailure(std::error_code(error_number, std::generic_category()), dos_text);
-}
-
 std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // Gives the unnamed file `fd` the name `path`, which must not exist; false (errno set) if not.
@@ -126,7 +122,7 @@ Result<StagedFile> StagedFile::Create(const fs::path& folder, const std::string&
         }
         if (errno != EEXIST) break;
     }
-    return Failure(errno, dos_text);
+    return HostFailure(errno, dos_text);
 }
 
 StagedFile::StagedFile(int fd, fs::path folder, fs::path name, std::string dos_text)
@@ -169,8 +165,8 @@ Status StagedFile::Commit(const fs::path& target) {
         fd_ = -1;
         return Success();
     }
-    if (named_.empty() && !LinkUnnamed(fd_, folder_, named_)) return Failure(errno, dos_text_);
-    if (rename(named_.c_str(), target.c_str()) != 0) return Failure(errno, dos_text_);
+    if (named_.empty() && !LinkUnnamed(fd_, folder_, named_)) return HostFailure(errno, dos_text_);
+    if (rename(named_.c_str(), target.c_str()) != 0) return HostFailure(errno, dos_text_);
     named_.clear();
     close(fd_);
     fd_ = -1;
@@ -185,7 +181,7 @@ Status DiscardTree(const fs::path& path) {
     fs::path parent = path.parent_path();
     fs::path out_of_sight = parent / RandomPrivateName(kDiscardPrefix);
     if (rename(path.c_str(), out_of_sight.c_str()) != 0)
-        return errno == ENOENT ? Success() : Failure(errno, cp850::FromUtf8(path.string()));
+        return errno == ENOENT ? Success() : HostFailure(errno, cp850::FromUtf8(path.string()));
     int fd = open(out_of_sight.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
     fs::remove_all(out_of_sight, error);

@@ -72,7 +72,7 @@ drives::Result<fs::path> FileArgument(CommandContext& context, const std::string
 // Pages a file from its start, to its end or until the person stops it.
 drives::Status PageFile(LineFeed& feed, const fs::path& host) {
     int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return drives::HostFailure(std::error_code(errno, std::generic_category()), {});
+    if (fd < 0) return drives::HostFailure(errno, {});
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     // A buffer for the file, not a fixed one in every thread: a short file takes little.
     constexpr size_t kLargest = size_t(64) << 10, kSmallest = 512;
@@ -90,8 +90,7 @@ drives::Status PageFile(LineFeed& feed, const fs::path& host) {
     }
     int failure = errno;
     close(fd);
-    if (got < 0 && going)
-        return drives::HostFailure(std::error_code(failure, std::generic_category()), {});
+    if (got < 0 && going) return drives::HostFailure(failure, {});
     return drives::Success();
 }
 

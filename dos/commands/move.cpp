@@ -75,8 +75,7 @@ drives::Status RenameFolderInPlace(CommandContext& context, const drives::DosLoc
     }
     const fs::path renamed = source_host.parent_path() / drives::DosNameToHost(new_name);
     if (rename(source_host.c_str(), renamed.c_str()) != 0) {
-        line(drives::MessageFor(
-            drives::HostFailure(std::error_code(errno, std::generic_category()), {})));
+        line(drives::MessageFor(drives::HostFailure(errno, {})));
         return AlreadyReported();
     }
     drives::CarryDosAttributes(source_host, renamed);

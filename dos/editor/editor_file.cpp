@@ -71,9 +71,7 @@ drives::Status SaveEditorFile(const fs::path& host_path, const std::string& text
     for (size_t done = 0; done < text.size();) {
         ssize_t put = write(staged->fd(), text.data() + done, text.size() - done);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0)
-            return drives::HostFailure(
-                std::error_code(put < 0 ? errno : ENOSPC, std::generic_category()), dos_text);
+        if (put <= 0) return drives::HostFailure(put < 0 ? errno : ENOSPC, dos_text);
         done += size_t(put);
     }
     staged->SetDosAttributes(attributes | drives::kArchive);
